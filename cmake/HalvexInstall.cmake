@@ -1,0 +1,35 @@
+include(CMakePackageConfigHelpers)
+
+set(halvex_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/halvex)
+
+install(TARGETS halvex EXPORT halvexTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/halvex
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT halvexTargets
+  NAMESPACE halvex::
+  DESTINATION ${halvex_cmake_dir}
+)
+
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/halvexConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/halvexConfig.cmake
+  INSTALL_DESTINATION ${halvex_cmake_dir}
+)
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/halvexConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion
+)
+install(FILES
+  ${PROJECT_BINARY_DIR}/halvexConfig.cmake
+  ${PROJECT_BINARY_DIR}/halvexConfigVersion.cmake
+  DESTINATION ${halvex_cmake_dir}
+)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/halvex.pc.in
+               ${PROJECT_BINARY_DIR}/halvex.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/halvex.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,49 @@
+#ifndef PELLMAR_CONFIG_LOCALIZER_H_
+#define PELLMAR_CONFIG_LOCALIZER_H_
+
+// The process-wide store of translated user-visible texts. Keys have the form
+// "$$$/module/group/name=default text". Every member may be called from any
+// thread at any time.
+
+#include <cstddef>
+
+#include <pellmar/export.h>
+#include <pellmar/utility/u16string.h>
+
+namespace pellmar::config {
+
+class PELLMAR_API Localizer {
+ public:
+  // The one Localizer of the process, shared by every module.
+  static Localizer& Get();
+
+  // The installed translation of `key` (the part before its first "="), or
+  // else the text after that "="; a key without "=" is its own default, and
+  // a null key gives the empty text. Throws std::bad_alloc when the allocator
+  // is exhausted.
+  utility::U16String LookupString(const char* key) const;
+
+  // Installs translations from UTF-8 text, one per line: the key before the
+  // first "=", the translation after it (for example
+  // "$$$/halvex/MusicalNotes/A=La"). Blank lines and lines that begin with
+  // "#" are skipped, a line end may be "\n" or "\r\n", and a later line for
+  // the same key replaces an earlier one. Invalid UTF-8 becomes U+FFFD.
+  // Answers false, installing nothing, when a line has no "=".
+  bool InstallTranslations(const char* utf8Text, std::size_t length);
+
+  // The same, from a UTF-8 file; false also when the file cannot be read.
+  bool InstallTranslationsFromFile(const char* path);
+
+  // Forgets every installed translation.
+  void ClearTranslations();
+
+  Localizer(const Localizer&) = delete;
+  Localizer& operator=(const Localizer&) = delete;
+
+ private:
+  Localizer() = default;
+};
+
+}  // namespace pellmar::config
+
+#endif  // PELLMAR_CONFIG_LOCALIZER_H_

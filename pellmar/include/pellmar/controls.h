@@ -1,0 +1,53 @@
+#ifndef PELLMAR_CONTROLS_H_
+#define PELLMAR_CONTROLS_H_
+
+// Controls of this stand-in for the core library, for tests and benchmarks:
+// they make the allocator fail or count, and fix what the trace and thread
+// services answer. Any thread may call them; each takes effect for every
+// module of the process. Unused, they cost the services one relaxed load.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <pellmar/export.h>
+
+namespace pellmar::controls {
+
+// The n-th SmallBlockAllocator::Allocate from now (1 = the next) throws
+// std::bad_alloc; the others succeed. 0 cancels.
+PELLMAR_API void FailNthAllocation(std::uint64_t n);
+
+// While on, every Allocate throws std::bad_alloc.
+PELLMAR_API void FailEveryAllocation(bool on);
+
+// While on, Allocate calls are counted, from zero when turned on.
+PELLMAR_API void CountAllocations(bool on);
+PELLMAR_API std::uint64_t CountedAllocations();
+
+// TraceChangeCount answers `count` (any value, -1 included) until released.
+PELLMAR_API void FixTraceChangeCount(std::int32_t count);
+PELLMAR_API void ReleaseTraceChangeCount();
+
+// Records the arguments of every TraceEnabled call while on.
+struct TraceEnabledCall {
+  std::string category;
+  int level;
+  bool inheritDefault;
+};
+PELLMAR_API void RecordTraceEnabledCalls(bool on);
+PELLMAR_API std::vector<TraceEnabledCall> RecordedTraceEnabledCalls();
+
+// While on, Trace throws std::runtime_error instead of writing.
+PELLMAR_API void MakeTraceThrow(bool on);
+
+// GetCurrentThreadID answers `id` on every thread until released.
+PELLMAR_API void FixCurrentThreadID(std::uint32_t id);
+PELLMAR_API void ReleaseCurrentThreadID();
+
+// Undoes every control above.
+PELLMAR_API void ResetControls();
+
+}  // namespace pellmar::controls
+
+#endif  // PELLMAR_CONTROLS_H_

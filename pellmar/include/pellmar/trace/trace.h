@@ -1,0 +1,49 @@
+#ifndef PELLMAR_TRACE_TRACE_H_
+#define PELLMAR_TRACE_TRACE_H_
+
+// Diagnostic trace output under categories and levels. The settings name, per
+// category, the highest level that is traced; "*" names the default for every
+// category without a setting of its own. They come from the environment
+// variable PELLMAR_TRACE at start ("AppStateChanged:5,*:2") and may change at
+// any time. Every function may be called from any thread.
+
+#include <cstdint>
+
+#include <pellmar/export.h>
+
+namespace pellmar::trace {
+
+// A value that changes whenever the settings change, so that a caller may keep
+// an answer of TraceEnabled until it moves. Never -1.
+PELLMAR_API std::int32_t TraceChangeCount() noexcept;
+
+// Whether a line of `category` at `level` is traced: true when `level` is at
+// most the category's highest level. `inheritDefault` says whether a category
+// without a setting of its own goes by the "*" default; when false, only the
+// category's own setting can enable it. A null category is never traced.
+PELLMAR_API bool TraceEnabled(const char* category, int level,
+                              bool inheritDefault);
+
+// Writes one whole line, with its line end, to the sink.
+PELLMAR_API void Trace(const char* line);
+
+// Traces `category` up to `maxLevel`; a negative `maxLevel` removes the
+// category's setting. "*" sets the default.
+PELLMAR_API void SetTraceLevel(const char* category, int maxLevel);
+
+// Removes every setting, the default included: nothing is traced.
+PELLMAR_API void ClearTraceSettings();
+
+// Replaces the settings with a list in the form of PELLMAR_TRACE:
+// "category:level" items separated by commas. Answers false, changing
+// nothing, when the list is malformed.
+PELLMAR_API bool ParseTraceSettings(const char* list);
+
+// Where Trace writes. A null sink restores the default, standard error.
+// The sink may be called from several threads at once.
+using TraceSink = void (*)(const char* line, void* context);
+PELLMAR_API void SetTraceSink(TraceSink sink, void* context);
+
+}  // namespace pellmar::trace
+
+#endif  // PELLMAR_TRACE_TRACE_H_

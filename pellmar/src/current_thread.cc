@@ -1,0 +1,51 @@
+#include <pellmar/thread/current_thread.h>
+
+#include <atomic>
+
+#include <pellmar/controls.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace pellmar {
+namespace {
+
+std::atomic<bool> idFixed{false};
+std::atomic<std::uint32_t> fixedId{0};
+
+std::uint32_t SystemThreadId() {
+#if defined(_WIN32)
+  return static_cast<std::uint32_t>(::GetCurrentThreadId());
+#else
+  return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+#endif
+}
+
+}  // namespace
+
+namespace thread {
+
+std::uint32_t GetCurrentThreadID() noexcept {
+  if (idFixed.load(std::memory_order_relaxed)) {
+    return fixedId.load(std::memory_order_relaxed);
+  }
+  return SystemThreadId();
+}
+
+}  // namespace thread
+
+namespace controls {
+
+void FixCurrentThreadID(std::uint32_t id) {
+  fixedId.store(id);
+  idFixed.store(true);
+}
+
+void ReleaseCurrentThreadID() { idFixed.store(false); }
+
+}  // namespace controls
+}  // namespace pellmar
