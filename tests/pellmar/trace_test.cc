@@ -1,0 +1,130 @@
+#include <pellmar/controls.h>
+#include <pellmar/thread/current_thread.h>
+#include <pellmar/trace/trace.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace trace = pellmar::trace;
+namespace controls = pellmar::controls;
+
+class TraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    trace::ClearTraceSettings();
+    trace::SetTraceSink(&Collect, &lines_);
+  }
+  void TearDown() override {
+    trace::SetTraceSink(nullptr, nullptr);
+    trace::ClearTraceSettings();
+    controls::ResetControls();
+  }
+
+  static void Collect(const char* line, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(line);
+  }
+
+  std::vector<std::string> lines_;
+};
+
+TEST_F(TraceTest, LevelsPerCategoryAndTheDefault) {
+  trace::SetTraceLevel("Audio", 3);
+  trace::SetTraceLevel("*", 1);
+  const struct {
+    const char* category;
+    int level;
+    bool inheritDefault;
+    bool expected;
+  } cases[] = {
+      {"Audio", 3, true, true},    {"Audio", 4, true, false},
+      {"Audio", -7, false, true},  {"Video", 1, true, true},
+      {"Video", 2, true, false},   {"Video", 1, false, false},  // no own setting
+      {"audio", 3, false, false},  // categories are case-sensitive
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(trace::TraceEnabled(row.category, row.level, row.inheritDefault),
+              row.expected)
+        << row.category << " " << row.level << " " << row.inheritDefault;
+  }
+  EXPECT_FALSE(trace::TraceEnabled(nullptr, 0, true));
+  trace::SetTraceLevel("Audio", -1);
+  EXPECT_FALSE(trace::TraceEnabled("Audio", 3, false));
+}
+
+TEST_F(TraceTest, EveryChangeMovesTheCount) {
+  std::set<std::int32_t> seen = {trace::TraceChangeCount()};
+  trace::SetTraceLevel("A", 1);
+  seen.insert(trace::TraceChangeCount());
+  trace::ClearTraceSettings();
+  seen.insert(trace::TraceChangeCount());
+  ASSERT_TRUE(trace::ParseTraceSettings("A:2,*:0"));
+  seen.insert(trace::TraceChangeCount());
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.count(-1), 0u);
+  const std::int32_t before = trace::TraceChangeCount();
+  EXPECT_TRUE(trace::TraceEnabled("A", 2, true));
+  EXPECT_EQ(trace::TraceChangeCount(), before);
+}
+
+TEST_F(TraceTest, ParsesSettingLists) {
+  ASSERT_TRUE(trace::ParseTraceSettings("AppStateChanged:5,*:2"));
+  EXPECT_TRUE(trace::TraceEnabled("AppStateChanged", 5, false));
+  EXPECT_TRUE(trace::TraceEnabled("Other", 2, true));
+  EXPECT_TRUE(trace::ParseTraceSettings(""));
+  EXPECT_FALSE(trace::TraceEnabled("AppStateChanged", 0, true));
+  for (const char* malformed : {"A", "A:", ":3", "A:x", "A:-1", "A:3,B"}) {
+    const std::int32_t before = trace::TraceChangeCount();
+    EXPECT_FALSE(trace::ParseTraceSettings(malformed)) << malformed;
+    EXPECT_EQ(trace::TraceChangeCount(), before) << malformed;
+  }
+  EXPECT_FALSE(trace::ParseTraceSettings(nullptr));
+}
+
+TEST_F(TraceTest, TraceWritesWholeLinesToTheSink) {
+  trace::Trace("<1> <A> <5> one\r\n");
+  trace::Trace(nullptr);
+  EXPECT_EQ(lines_, std::vector<std::string>{"<1> <A> <5> one\r\n"});
+}
+
+TEST_F(TraceTest, ControlsFixAnswersAndRecordCalls) {
+  controls::FixTraceChangeCount(-1);
+  EXPECT_EQ(trace::TraceChangeCount(), -1);
+  controls::ReleaseTraceChangeCount();
+  EXPECT_NE(trace::TraceChangeCount(), -1);
+
+  controls::RecordTraceEnabledCalls(true);
+  trace::TraceEnabled("AppStateChanged", 5, true);
+  const auto calls = controls::RecordedTraceEnabledCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].category, "AppStateChanged");
+  EXPECT_EQ(calls[0].level, 5);
+  EXPECT_TRUE(calls[0].inheritDefault);
+
+  controls::MakeTraceThrow(true);
+  EXPECT_THROW(trace::Trace("x\r\n"), std::runtime_error);
+  EXPECT_TRUE(lines_.empty());
+
+  controls::FixCurrentThreadID(4294967295u);
+  std::uint32_t otherThreadId = 0;
+  std::thread([&] { otherThreadId = pellmar::thread::GetCurrentThreadID(); })
+      .join();
+  EXPECT_EQ(pellmar::thread::GetCurrentThreadID(), 4294967295u);
+  EXPECT_EQ(otherThreadId, 4294967295u);
+}
+
+TEST(CurrentThreadTest, ThreadsHaveDistinctIdentifiers) {
+  std::uint32_t otherThreadId = 0;
+  std::thread([&] { otherThreadId = pellmar::thread::GetCurrentThreadID(); })
+      .join();
+  EXPECT_NE(pellmar::thread::GetCurrentThreadID(), otherThreadId);
+  EXPECT_NE(otherThreadId, 0u);
+}
+
+}  // namespace
