@@ -29,6 +29,9 @@ install(FILES
   DESTINATION ${halvex_cmake_dir}
 )
 
+# The prefix is found from the file's own place, so the package stays usable
+# when installed with --prefix.
+file(RELATIVE_PATH halvex_pc_to_prefix "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/halvex.pc.in
                ${PROJECT_BINARY_DIR}/halvex.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/halvex.pc

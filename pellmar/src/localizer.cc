@@ -67,7 +67,7 @@ bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
   if (!parsed) return false;
   std::unique_lock lock(translationsMutex);
   parsed->merge(translations);
-  translations.swap(*parsed);
+  translations = std::move(*parsed);
   return true;
 }
 
