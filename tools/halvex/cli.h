@@ -1,0 +1,29 @@
+#ifndef HALVEX_TOOLS_HALVEX_CLI_H_
+#define HALVEX_TOOLS_HALVEX_CLI_H_
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace halvex::tool {
+
+// What a run of the tool reads and writes.
+struct Console {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool inputIsTerminal;
+};
+
+// Exit statuses.
+inline constexpr int kAllAnswered = 0;
+inline constexpr int kNotFound = 1;
+inline constexpr int kBadUsage = 2;
+
+// Runs the tool on `args` (without the program name) and answers the exit
+// status.
+int RunCli(const std::vector<std::string>& args, Console& console);
+
+}  // namespace halvex::tool
+
+#endif  // HALVEX_TOOLS_HALVEX_CLI_H_

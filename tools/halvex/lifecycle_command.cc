@@ -1,0 +1,71 @@
+#include <memory>
+#include <ostream>
+
+#include <halvex/utility.h>
+#include <pellmar/trace/trace.h>
+
+#include "commands.h"
+
+namespace halvex::tool {
+namespace {
+
+struct NamedState {
+  utility::AppState state;
+  const char* name;
+};
+
+constexpr NamedState kStates[] = {
+    {utility::kAppState_Uninitialized, "kAppState_Uninitialized"},
+    {utility::kAppState_Initialized, "kAppState_Initialized"},
+    {utility::kAppState_Running, "kAppState_Running"},
+    {utility::kAppState_RunningWillTerminate, "kAppState_RunningWillTerminate"},
+    {utility::kAppState_StoppedWillTerminate, "kAppState_StoppedWillTerminate"},
+    {utility::kAppState_Terminating, "kAppState_Terminating"},
+};
+
+void WriteTraceLine(const char* line, void* context) {
+  static_cast<Console*>(context)->err << line << std::flush;
+}
+
+const char* YesNo(bool answer) { return answer ? "true" : "false"; }
+
+void RunLifecycle(bool trace, Console& console) {
+  if (trace) {
+    pellmar::trace::SetTraceSink(&WriteTraceLine, &console);
+    pellmar::trace::SetTraceLevel("AppStateChanged", 5);
+  }
+  const char* currentName = "";
+  boost::signals2::scoped_connection connection =
+      utility::GetAppStateSignal().connect([&](utility::AppState state) {
+        console.out << "state " << static_cast<int>(state) << " " << currentName
+                    << ": IsInitialized=" << YesNo(utility::IsInitialized())
+                    << " IsEventLoopRunning="
+                    << YesNo(utility::IsEventLoopRunning())
+                    << " WillTerminate=" << YesNo(utility::WillTerminate())
+                    << " IsTerminating=" << YesNo(utility::IsTerminating())
+                    << '\n'
+                    << std::flush;
+      });
+  for (const NamedState& named : kStates) {
+    currentName = named.name;
+    utility::NotifyAppStateChanged(named.state);
+  }
+  if (trace) {
+    pellmar::trace::SetTraceLevel("AppStateChanged", -1);
+    pellmar::trace::SetTraceSink(nullptr, nullptr);
+  }
+}
+
+}  // namespace
+
+void AddLifecycleCommand(CLI::App& app, Console& console, Outcome&) {
+  auto trace = std::make_shared<bool>(false);
+  CLI::App* command = app.add_subcommand(
+      "lifecycle",
+      "Reports each lifecycle state in turn and prints the predicates' answers");
+  command->add_flag("--trace", *trace,
+                    "Show the trace line of each report (on standard error)");
+  command->callback([trace, &console] { RunLifecycle(*trace, console); });
+}
+
+}  // namespace halvex::tool
