@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds Halvex and shows what it does.
+# Sets up a Debian 12 machine, builds Halvex and its command-line tool, and
+# runs the tool on a few examples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset release --target lifecycle_example
+cmake --build --preset release --target halvex_tool
 
-./build/release/examples/lifecycle_example
+halvex=./build/release/tools/halvex/halvex
+show() {
+  echo "\$ halvex $*"
+  "$halvex" "$@"
+  echo
+}
+show note 440 261.63 452 20000
+show name 11 2
+show handler ZeltWav 60df8553-00c8-4fd7-8a07-6f25e30ab79c
+show handlers
+show lifecycle
