@@ -119,14 +119,17 @@ HALVEX_API Guid GetNativeHandlerID(NativePluginIndex index);
 // When `handler` is the GUID text (36 characters, either letter case) of a
 // native handler, sets `result` to its name, for example "ZeltWav", and
 // answers true. Otherwise, also when the allocator fails, answers false and
-// leaves `result` untouched. Never throws.
+// leaves `result` untouched. The first call builds the map of names, which
+// later calls read without a lock. Never throws; copying `handler` into the
+// call may.
 HALVEX_API bool TranslateToHumanReadableMediaHandler(U16String handler,
                                                      U16String& result);
 
 // When `handler` is exactly (case and length) the name of a native handler,
 // sets `result` to the text of its GUID and answers true. Otherwise, also
 // when the allocator fails, answers false and leaves `result` untouched.
-// Never throws.
+// The first call builds the map of GUIDs, which later calls read without a
+// lock. Never throws; copying `handler` into the call may.
 HALVEX_API bool TranslateFromHumanReadableMediaHandler(U16String handler,
                                                        U16String& result);
 

@@ -8,6 +8,7 @@
 #include <pellmar/thread/current_thread.h>
 #include <pellmar/trace/trace.h>
 #include <pellmar/utility/guid.h>
+#include <pellmar/utility/small_block_allocator.h>
 #include <pellmar/utility/u16string.h>
 
 namespace halvex::platform {
@@ -19,6 +20,7 @@ using pellmar::trace::TraceChangeCount;
 using pellmar::trace::TraceEnabled;
 using pellmar::utility::AsciiToUTF16;
 using pellmar::utility::Guid;
+using pellmar::utility::STLAllocator;
 using pellmar::utility::U16String;
 
 }  // namespace halvex::platform

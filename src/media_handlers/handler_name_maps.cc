@@ -1,0 +1,54 @@
+#include "media_handlers/handler_name_maps.h"
+
+#include <halvex/utility.h>
+
+#include <cstring>
+
+#include "media_handlers/handler_name_table.h"
+
+namespace halvex::media_handlers {
+namespace {
+
+// Calls `setEntry(name, id)` for every row before the end row, in order.
+template <class SetEntry>
+void ForEachHandler(SetEntry setEntry) {
+  for (const HandlerNameRow* row = kHandlerNameTable; row->name[0] != '\0';
+       ++row) {
+    setEntry(platform::AsciiToUTF16(row->name, std::strlen(row->name)),
+             utility::GetNativeHandlerID(row->index));
+  }
+}
+
+HandlerNameById BuildHandlerNameById() {
+  HandlerNameById map;
+  ForEachHandler([&map](platform::U16String name, const platform::Guid& id) {
+    map.insert_or_assign(id, std::move(name));
+  });
+  return map;
+}
+
+HandlerIdByName BuildHandlerIdByName() {
+  HandlerIdByName map;
+  ForEachHandler([&map](platform::U16String name, const platform::Guid& id) {
+    map.insert_or_assign(std::move(name), id);
+  });
+  return map;
+}
+
+}  // namespace
+
+// Function-local statics: the language makes their initialisation one-time
+// and safe against concurrent first calls, registers the destruction only
+// once the map is complete, and tries again after an exception. A built map
+// costs later calls one acquire load of the guard.
+const HandlerNameById& GetHandlerNameById() {
+  static const HandlerNameById map = BuildHandlerNameById();
+  return map;
+}
+
+const HandlerIdByName& GetHandlerIdByName() {
+  static const HandlerIdByName map = BuildHandlerIdByName();
+  return map;
+}
+
+}  // namespace halvex::media_handlers
