@@ -8,6 +8,7 @@
 #include <pellmar/controls.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "controlled_calls.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-namespace hu = halvex::utility;
 namespace ht = halvex::testing;
 
 // Exit code of a child whose call made fewer allocations than the one

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <halvex/utility.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <iterator>
 #include <latch>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "controlled_calls.h"
