@@ -10,3 +10,12 @@ for preset in release asan tsan; do
   echo "=== ${preset} ==="
   cmake --workflow --preset "${preset}" --fresh
 done
+
+echo "=== fuzz ==="
+cmake --preset fuzz --fresh
+cmake --build --preset fuzz
+# New inputs go to the scratch corpus, the first folder; a finding writes its
+# input under build/fuzz/ and fails the run.
+mkdir -p build/fuzz/corpus
+build/fuzz/fuzz/media_handlers_fuzzer -max_total_time=60 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
