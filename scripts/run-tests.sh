@@ -11,6 +11,10 @@ for preset in release asan tsan; do
   cmake --workflow --preset "${preset}" --fresh
 done
 
+# The DLL cross-built with mingw-w64, its tests run under Wine.
+echo "=== windows ==="
+cmake --workflow --preset windows --fresh
+
 echo "=== fuzz ==="
 cmake --preset fuzz --fresh
 cmake --build --preset fuzz
