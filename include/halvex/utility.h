@@ -75,14 +75,18 @@ HALVEX_API void NotifyAppActivated(bool activated);
 // bottom of its octave (0 to 12; 12 is the A that begins the next octave),
 // and through `octave`, when not null, the octave index: -1 below 27.5 Hz,
 // k from 27.5 * 2^k Hz, 10 from 28160 Hz and for NaN. Frequencies below
-// about 14.15 Hz give note 0 of octave -1. Never throws.
+// about 14.15 Hz give note 0 of octave -1; one on a boundary between notes
+// gets the upper one. The same answer on every platform. Never throws.
 HALVEX_API int GetNoteFromFrequency(float frequency, int* octave);
 
 // Replaces `text` with the localised name of `note` (0 to 12; any other value
 // leaves `text` as it was), then appends the octave number in scientific
-// pitch notation when `octave` is 0 or more. Black keys show both names, or
-// only the flat one when `flatsOnly` is true. Throws std::bad_alloc, leaving
-// `text` as it was, when the allocator fails while the name is built.
+// pitch notation when `octave` is 0 or more: `octave` + 1 from C (note 3)
+// upward, so note 3 of octave INT_MAX shows 2147483648. Black keys show both
+// names, the sharp as U+266F where SupportsSharpSymbol() and "#" elsewhere,
+// or only the flat one when `flatsOnly` is true. Throws std::bad_alloc when
+// the allocator fails: while the name is built `text` is left as it was,
+// while the number is added it holds the name alone.
 HALVEX_API void GetNoteString(U16String& text, int note, int octave,
                               bool flatsOnly);
 

@@ -1,0 +1,117 @@
+// Note costs beside their baselines: GetNoteFromFrequency beside the rule
+// written out with powf and beside the common log2f one-liner, over one set
+// of frequencies; GetNoteString beside a single letter lookup.
+
+#include <benchmark/benchmark.h>
+#include <halvex/utility.h>
+#include <pellmar/config/localizer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+
+#include "allocation_counter.h"
+
+namespace {
+
+namespace hu = halvex::utility;
+
+// Log-uniform from 10 Hz to 30 kHz, in a fixed shuffled order so that no
+// method gains from neighbouring frequencies sharing a note.
+constexpr std::size_t kFrequencyCount = 4096;
+
+std::array<float, kFrequencyCount> MakeFrequencies() {
+  std::array<float, kFrequencyCount> frequencies{};
+  for (std::size_t i = 0; i < kFrequencyCount; ++i) {
+    const double position =
+        static_cast<double>(i) / static_cast<double>(kFrequencyCount - 1);
+    frequencies[i] = static_cast<float>(10.0 * std::pow(3000.0, position));
+  }
+  std::mt19937 generator(20240601);
+  std::shuffle(frequencies.begin(), frequencies.end(), generator);
+  return frequencies;
+}
+
+const std::array<float, kFrequencyCount> kFrequencies = MakeFrequencies();
+
+// The rule step by step, a powf call for each threshold tried.
+[[gnu::noinline]] int LiteralPowfRule(float frequency, int* octave) {
+  float top = 27.5f;
+  int index = -1;
+  for (;;) {
+    if (top > frequency) break;
+    ++index;
+    top = top + top;
+    if (index == 10) {
+      if (octave != nullptr) *octave = 10;
+      return 0;
+    }
+  }
+  const float base = top * 0.5f;
+  for (int j = 1; j <= 24; ++j) {
+    const float exponent = static_cast<float>(j) / 24.0f;
+    const float threshold = std::pow(2.0f, exponent) * base;
+    if (threshold > frequency) {
+      if (octave != nullptr) *octave = index;
+      return j / 2;
+    }
+  }
+  if (octave != nullptr) *octave = index;
+  return 12;
+}
+
+// Semitones from A4 by logarithm, rounded, then split into the same note and
+// octave numbering.
+[[gnu::noinline]] int Log2fOneLiner(float frequency, int* octave) {
+  const long semitones = std::lround(12.0f * std::log2(frequency / 440.0f));
+  const long fromA0 = semitones + 48;
+  const long octaves = fromA0 >= 0 ? fromA0 / 12 : -((11 - fromA0) / 12);
+  *octave = static_cast<int>(octaves);
+  return static_cast<int>(fromA0 - 12 * octaves);
+}
+
+template <int (*NoteOf)(float, int*)>
+void BM_NoteFromFrequency(benchmark::State& state) {
+  std::size_t next = 0;
+  for (auto _ : state) {
+    int octave;
+    const int note = NoteOf(kFrequencies[next], &octave);
+    benchmark::DoNotOptimize(note);
+    benchmark::DoNotOptimize(octave);
+    next = (next + 1) % kFrequencyCount;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NoteFromFrequency<hu::GetNoteFromFrequency>)
+    ->Name("GetNoteFromFrequency");
+BENCHMARK(BM_NoteFromFrequency<LiteralPowfRule>)->Name("LiteralPowfRule");
+BENCHMARK(BM_NoteFromFrequency<Log2fOneLiner>)->Name("Log2fOneLiner");
+
+void BM_LookupOneLetter(benchmark::State& state) {
+  const pellmar::config::Localizer& localizer =
+      pellmar::config::Localizer::Get();
+  halvex::bench::AllocationCounter allocations;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        localizer.LookupString("$$$/halvex/MusicalNotes/C=C"));
+  }
+  allocations.Report(state);
+}
+BENCHMARK(BM_LookupOneLetter);
+
+void BM_GetNoteString(benchmark::State& state, int note) {
+  hu::U16String text;
+  halvex::bench::AllocationCounter allocations;
+  for (auto _ : state) {
+    hu::GetNoteString(text, note, 4, false);
+    benchmark::DoNotOptimize(text.data());
+  }
+  allocations.Report(state);
+}
+BENCHMARK_CAPTURE(BM_GetNoteString, Natural_C5, 3);
+BENCHMARK_CAPTURE(BM_GetNoteString, SharpPair_ASharpBb4, 1);
+
+}  // namespace
