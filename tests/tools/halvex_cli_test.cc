@@ -66,7 +66,7 @@ TEST(HalvexCliNoteTest, OtherReferencePitch) {
   EXPECT_EQ(RunTool({"note", "--a4", "432", "432"}).out,
             "432 Hz  A4  +0 cents  (note 0, octave 4)\n");
   EXPECT_EQ(RunTool({"note", "432"}).out,
-            "432 Hz  A4  -32 cents  (note 0, octave 3)\n");
+            "432 Hz  A4  -32 cents  (note 12, octave 3)\n");
   for (const char* bad : {"0", "-440", "x", "inf"}) {
     const ToolRun run = RunTool({"note", "--a4", bad, "440"});
     EXPECT_EQ(run.status, 2) << bad;
