@@ -1,11 +1,11 @@
-#include "cli.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "",
-            bool inputIsTerminal = true) {
+ToolRun RunTool(const std::vector<std::string>& args,
+                const std::string& input = "", bool inputIsTerminal = true) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
@@ -38,7 +38,8 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::string kSharp = "\xE2\x99\xAF";  // U+266F in UTF-8
 
 TEST(HalvexCliNoteTest, AnswersEachFrequency) {
-  const ToolRun run = RunTool({"note", "440", "261.63", "452", "-5", "nan", "30000"});
+  const ToolRun run =
+      RunTool({"note", "440", "261.63", "452", "-5", "nan", "30000"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Lines(run.out),
@@ -85,15 +86,15 @@ TEST(HalvexCliNoteTest, BadFrequencyIsNamedAndTheRestAnswered) {
 
 TEST(HalvexCliNoteTest, ReadsStandardInputLineByLine) {
   const std::string input = "440\n\n  880 \r\nabc\n27.5";
-  for (const ToolRun& run : {RunTool({"note", "-"}, input),
-                         RunTool({"note"}, input, /*inputIsTerminal=*/false)}) {
+  for (const ToolRun& run :
+       {RunTool({"note", "-"}, input),
+        RunTool({"note"}, input, /*inputIsTerminal=*/false)}) {
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(Lines(run.out),
-              (std::vector<std::string>{
-                  "440 Hz  A4  +0 cents  (note 0, octave 4)",
-                  "880 Hz  A5  +0 cents  (note 0, octave 5)",
-                  "27.5 Hz  A0  +0 cents  (note 0, octave 0)",
-              }));
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "440 Hz  A4  +0 cents  (note 0, octave 4)",
+                                  "880 Hz  A5  +0 cents  (note 0, octave 5)",
+                                  "27.5 Hz  A0  +0 cents  (note 0, octave 0)",
+                              }));
     EXPECT_EQ(run.err,
               "halvex note: line 4: 'abc' is not a number (expected a "
               "frequency in hertz)\n");
@@ -145,14 +146,14 @@ TEST(HalvexCliNameTest, GivesTheNoteString) {
 }
 
 TEST(HalvexCliHandlerTest, TranslatesBothWays) {
-  const ToolRun run = RunTool({"handler", "ZeltWav",
-                           "60df8553-00c8-4fd7-8a07-6f25e30ab79c", "nothing"});
+  const ToolRun run =
+      RunTool({"handler", "ZeltWav", "60df8553-00c8-4fd7-8a07-6f25e30ab79c",
+               "nothing"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(Lines(run.out),
-            (std::vector<std::string>{
-                "ZeltWav  60DF8553-00C8-4FD7-8A07-6F25E30AB79C",
-                "60df8553-00c8-4fd7-8a07-6f25e30ab79c  ZeltWav",
-            }));
+  EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                "ZeltWav  60DF8553-00C8-4FD7-8A07-6F25E30AB79C",
+                                "60df8553-00c8-4fd7-8a07-6f25e30ab79c  ZeltWav",
+                            }));
   EXPECT_EQ(run.err,
             "halvex handler: 'nothing' is neither the GUID nor the name of a "
             "native handler\n");
@@ -186,14 +187,17 @@ TEST(HalvexCliHandlersTest, ListsTheThirteenHandlers) {
   const auto lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[0], "index  name         GUID");
-  EXPECT_EQ(lines[1], "0      ZeltAiff     775C126D-5387-4AF8-AA44-2209D40B102A");
-  EXPECT_EQ(lines[13], "12     ZeltWav      60DF8553-00C8-4FD7-8A07-6F25E30AB79C");
+  EXPECT_EQ(lines[1],
+            "0      ZeltAiff     775C126D-5387-4AF8-AA44-2209D40B102A");
+  EXPECT_EQ(lines[13],
+            "12     ZeltWav      60DF8553-00C8-4FD7-8A07-6F25E30AB79C");
 
   const ToolRun json = RunTool({"handlers", "--json"});
   const auto objects = Lines(json.out);
   ASSERT_EQ(objects.size(), 13u);
   for (int index = 0; index < 13; ++index) {
-    const auto object = nlohmann::json::parse(objects[static_cast<std::size_t>(index)]);
+    const auto object =
+        nlohmann::json::parse(objects[static_cast<std::size_t>(index)]);
     EXPECT_EQ(object["index"], index);
     EXPECT_EQ(object["guid"].get<std::string>().size(), 36u);
   }
@@ -213,7 +217,8 @@ TEST(HalvexCliLifecycleTest, ReportsEveryStateWithItsPredicates) {
             "IsEventLoopRunning=false WillTerminate=true IsTerminating=true");
   const auto traces = Lines(run.err);
   ASSERT_EQ(traces.size(), 6u);
-  EXPECT_NE(traces[2].find("> <AppStateChanged> <5> State=2\r"), std::string::npos);
+  EXPECT_NE(traces[2].find("> <AppStateChanged> <5> State=2\r"),
+            std::string::npos);
 
   EXPECT_EQ(RunTool({"lifecycle"}).err, "");
 }
@@ -221,7 +226,8 @@ TEST(HalvexCliLifecycleTest, ReportsEveryStateWithItsPredicates) {
 TEST(HalvexCliUsageTest, HelpVersionAndBadUsage) {
   const ToolRun help = RunTool({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"note", "name", "handler", "handlers", "lifecycle"}) {
+  for (const char* command :
+       {"note", "name", "handler", "handlers", "lifecycle"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   }
   const ToolRun noteHelp = RunTool({"note", "--help"});
@@ -229,8 +235,8 @@ TEST(HalvexCliUsageTest, HelpVersionAndBadUsage) {
   EXPECT_NE(noteHelp.out.find("--a4"), std::string::npos);
   EXPECT_EQ(RunTool({"--version"}).out, "halvex 0.1.0\n");
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{}, {"bogus"}, {"note", "--bogus"},
-                                             {"handler"}}) {
+       std::vector<std::vector<std::string>>{
+           {}, {"bogus"}, {"note", "--bogus"}, {"handler"}}) {
     const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_FALSE(run.err.empty());

@@ -1,10 +1,10 @@
 #include "cli.h"
 
-#include <ostream>
-#include <string>
+#include <halvex/version.h>
 
 #include <CLI/CLI.hpp>
-#include <halvex/version.h>
+#include <ostream>
+#include <string>
 
 #include "commands.h"
 
@@ -20,9 +20,10 @@ std::string VersionText() {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, Console& console) {
-  CLI::App app("Halvex: musical notes, native media handlers and the "
-               "application lifecycle, from the shell.",
-               "halvex");
+  CLI::App app(
+      "Halvex: musical notes, native media handlers and the "
+      "application lifecycle, from the shell.",
+      "halvex");
   app.set_version_flag("--version", VersionText());
   app.require_subcommand(1);
   app.footer(

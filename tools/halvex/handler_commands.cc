@@ -1,11 +1,11 @@
+#include <halvex/utility.h>
+
 #include <iomanip>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <halvex/utility.h>
-#include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "utf_conversion.h"
@@ -46,20 +46,23 @@ void Translate(const std::string& text, const HandlerOptions& options,
     console.out << object.dump() << '\n';
   } else {
     const bool wasName = object["name"] == shown;
-    console.out << shown << "  "
-                << (wasName ? object["guid"] : object["name"]).get<std::string>()
-                << '\n';
+    console.out
+        << shown << "  "
+        << (wasName ? object["guid"] : object["name"]).get<std::string>()
+        << '\n';
   }
 }
 
 void ListHandlers(bool json, Console& console) {
   if (!json) {
     console.out << std::left << std::setw(7) << "index" << std::setw(13)
-                << "name" << "GUID\n";
+                << "name"
+                << "GUID\n";
   }
   for (int index = 0; index < kNativeHandlerCount; ++index) {
     const utility::U16String guidText =
-        utility::GetNativeHandlerID(static_cast<utility::NativePluginIndex>(index))
+        utility::GetNativeHandlerID(
+            static_cast<utility::NativePluginIndex>(index))
             .AsString();
     utility::U16String name;
     utility::TranslateToHumanReadableMediaHandler(guidText, name);
@@ -84,7 +87,9 @@ void AddHandlerCommands(CLI::App& app, Console& console, Outcome& outcome) {
       "handler",
       "Translates native media handlers both ways: a GUID text gives the "
       "name, a name gives the GUID text");
-  handler->add_option("TEXT", options->texts, "GUID texts or names")->required();
+  handler->add_option("TEXT", options->texts, "GUID texts or names")
+      ->type_name("TEXT")
+      ->required();
   handler->add_flag("--json", options->json, "One JSON object per answer");
   handler->callback([options, &console, &outcome] {
     for (const std::string& text : options->texts) {
@@ -96,7 +101,8 @@ void AddHandlerCommands(CLI::App& app, Console& console, Outcome& outcome) {
   CLI::App* handlers =
       app.add_subcommand("handlers", "The thirteen native media handlers");
   handlers->add_flag("--json", *listJson, "One JSON object per handler");
-  handlers->callback([listJson, &console] { ListHandlers(*listJson, console); });
+  handlers->callback(
+      [listJson, &console] { ListHandlers(*listJson, console); });
 }
 
 }  // namespace halvex::tool

@@ -1,8 +1,8 @@
-#include <memory>
-#include <ostream>
-
 #include <halvex/utility.h>
 #include <pellmar/trace/trace.h>
+
+#include <memory>
+#include <ostream>
 
 #include "commands.h"
 
@@ -60,9 +60,9 @@ void RunLifecycle(bool trace, Console& console) {
 
 void AddLifecycleCommand(CLI::App& app, Console& console, Outcome&) {
   auto trace = std::make_shared<bool>(false);
-  CLI::App* command = app.add_subcommand(
-      "lifecycle",
-      "Reports each lifecycle state in turn and prints the predicates' answers");
+  CLI::App* command = app.add_subcommand("lifecycle",
+                                         "Reports each lifecycle state in turn "
+                                         "and prints the predicates' answers");
   command->add_flag("--trace", *trace,
                     "Show the trace line of each report (on standard error)");
   command->callback([trace, &console] { RunLifecycle(*trace, console); });

@@ -46,13 +46,17 @@ void AddNameCommand(CLI::App& app, Console& console, Outcome& outcome) {
   auto options = std::make_shared<NameOptions>();
   CLI::App* command = app.add_subcommand(
       "name", "The name of a note number (0 = A ... 12) in an octave index");
-  command->add_option("NOTE", options->note, "Note number")->required();
-  command->add_option("OCTAVE", options->octave, "Octave index")->required();
-  command->add_flag("--flats", options->flatsOnly, "Name black keys by their flat alone");
+  command->add_option("NOTE", options->note, "Note number")
+      ->type_name("INT")
+      ->required();
+  command->add_option("OCTAVE", options->octave, "Octave index")
+      ->type_name("INT")
+      ->required();
+  command->add_flag("--flats", options->flatsOnly,
+                    "Name black keys by their flat alone");
   command->add_flag("--ascii", options->ascii, "Show '#' for the sharp sign");
-  command->callback([options, &console, &outcome] {
-    RunName(*options, console, outcome);
-  });
+  command->callback(
+      [options, &console, &outcome] { RunName(*options, console, outcome); });
 }
 
 }  // namespace halvex::tool

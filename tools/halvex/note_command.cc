@@ -1,14 +1,14 @@
+#include <halvex/utility.h>
+
 #include <cmath>
 #include <cstdio>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <halvex/utility.h>
-#include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "note_text.h"
@@ -54,8 +54,8 @@ std::string FormatCents(double cents) {
 Answer Analyse(double frequency, double a4) {
   const double scaled = frequency * (kStandardA4 / a4);
   Answer answer{frequency, 0, 0, Range::kInside, 0.0};
-  answer.note = utility::GetNoteFromFrequency(static_cast<float>(scaled),
-                                              &answer.octave);
+  answer.note =
+      utility::GetNoteFromFrequency(static_cast<float>(scaled), &answer.octave);
   if (std::isnan(scaled)) {
     answer.range = Range::kNotAFrequency;
     return answer;
@@ -66,7 +66,8 @@ Answer Analyse(double frequency, double a4) {
   }
   const double reference =
       kLowestA * std::exp2(answer.octave + 1 + answer.note / 12.0);
-  answer.cents = scaled > 0 ? 1200.0 * std::log2(scaled / reference) : -INFINITY;
+  answer.cents =
+      scaled > 0 ? 1200.0 * std::log2(scaled / reference) : -INFINITY;
   // Everything far below the lowest A folds onto it.
   if (answer.cents < -50.0) answer.range = Range::kBelow;
   return answer;
@@ -105,15 +106,13 @@ class NoteAnswerer {
 
  private:
   void Print(const std::string& input, const Answer& answer) {
-    const std::string name =
-        NoteName(answer.note, answer.octave, options_.flatsOnly, options_.ascii);
+    const std::string name = NoteName(answer.note, answer.octave,
+                                      options_.flatsOnly, options_.ascii);
     if (options_.json) {
-      nlohmann::json object = {{"input", input},
-                               {"frequency", answer.frequency},
-                               {"note", answer.note},
-                               {"octave", answer.octave},
-                               {"name", name},
-                               {"inRange", answer.range == Range::kInside}};
+      nlohmann::json object = {
+          {"input", input},      {"frequency", answer.frequency},
+          {"note", answer.note}, {"octave", answer.octave},
+          {"name", name},        {"inRange", answer.range == Range::kInside}};
       object["cents"] = answer.range == Range::kInside
                             ? nlohmann::json(answer.cents)
                             : nlohmann::json(nullptr);
@@ -186,15 +185,17 @@ void AddNoteCommand(CLI::App& app, Console& console, Outcome& outcome) {
       "The nearest note to each frequency, with its distance in cents. With "
       "'-', or with no frequency and standard input not a terminal, reads one "
       "frequency a line from standard input.");
-  command->add_option("FREQ", options->frequencies, "Frequencies in hertz");
-  command->add_flag("--flats", options->flatsOnly, "Name black keys by their flat alone");
+  command->add_option("FREQ", options->frequencies, "Frequencies in hertz")
+      ->type_name("HZ");
+  command->add_flag("--flats", options->flatsOnly,
+                    "Name black keys by their flat alone");
   command->add_flag("--ascii", options->ascii, "Show '#' for the sharp sign");
   command->add_option("--a4", options->a4, "Reference pitch of A4 in hertz")
+      ->type_name("HZ")
       ->capture_default_str();
   command->add_flag("--json", options->json, "One JSON object per answer");
-  command->callback([options, &console, &outcome] {
-    RunNote(*options, console, outcome);
-  });
+  command->callback(
+      [options, &console, &outcome] { RunNote(*options, console, outcome); });
 }
 
 }  // namespace halvex::tool

@@ -8,11 +8,17 @@ namespace {
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+bool IsHighSurrogate(std::uint32_t unit) {
+  return unit >= 0xD800 && unit < 0xDC00;
+}
+bool IsLowSurrogate(std::uint32_t unit) {
+  return unit >= 0xDC00 && unit < 0xE000;
+}
 
 void AppendUtf8(std::string& out, std::uint32_t point) {
-  auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
+  auto put = [&out](std::uint32_t byte) {
+    out.push_back(static_cast<char>(byte));
+  };
   if (point < 0x80) {
     put(point);
   } else if (point < 0x800) {
@@ -52,7 +58,8 @@ utility::U16String FromUtf8(std::string_view text) {
     std::size_t taken = 1;
     while (length != 0 && taken < length && i + taken < text.size() &&
            IsContinuation(static_cast<unsigned char>(text[i + taken]))) {
-      point = (point << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3Fu);
+      point =
+          (point << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3Fu);
       ++taken;
     }
     const bool valid = length != 0 && taken == length && point >= smallest &&
