@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine and runs the whole test suite: the release
-# build, AddressSanitizer with UndefinedBehaviorSanitizer, ThreadSanitizer.
+# build, AddressSanitizer with UndefinedBehaviorSanitizer, ThreadSanitizer,
+# the fuzz target for a minute, and the Windows DLL's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +12,6 @@ for preset in release asan tsan; do
   cmake --workflow --preset "${preset}" --fresh
 done
 
-# The DLL cross-built with mingw-w64, its tests run under Wine.
-echo "=== windows ==="
-cmake --workflow --preset windows --fresh
-
 echo "=== fuzz ==="
 cmake --preset fuzz --fresh
 cmake --build --preset fuzz
@@ -23,3 +20,7 @@ cmake --build --preset fuzz
 mkdir -p build/fuzz/corpus
 build/fuzz/fuzz/media_handlers_fuzzer -max_total_time=60 \
   -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
+
+# The DLL cross-built with mingw-w64, its tests run under Wine.
+echo "=== windows ==="
+cmake --workflow --preset windows --fresh
