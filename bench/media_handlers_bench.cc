@@ -106,11 +106,13 @@ const std::map<U16String, Guid>& BareIdByName() {
 }
 
 // Calls `answer(inputs[i], result)` over the rows in turn, reusing `result`
-// as a caller would. Allocations are counted process-wide, so only with one
-// thread.
+// as a caller would. Each thread works on its own copy of the inputs, so that
+// no thread's writes share a cache line with another's reads. Allocations
+// are counted process-wide, so only with one thread.
 template <class Input, class Answer>
-void RunOverRows(benchmark::State& state, const std::vector<Input>& inputs,
+void RunOverRows(benchmark::State& state, const std::vector<Input>& shared,
                  Answer answer) {
+  const std::vector<Input> inputs = shared;
   U16String result;
   if (!answer(inputs[0], result)) state.SkipWithError("no answer");
   std::optional<halvex::bench::AllocationCounter> allocations;

@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "media_handlers/cache_line_allocator.h"
 #include "platform/core_services.h"
 
 namespace halvex::media_handlers {
@@ -42,10 +43,12 @@ struct GuidOrder {
   }
 };
 
-// Storage from the core library's allocator, like the strings the maps hold.
+// Nodes on cache lines of their own, from the core library's allocator like
+// the strings the maps hold.
 template <class Key, class Value, class Order>
-using CoreMap = std::map<Key, Value, Order,
-                         platform::STLAllocator<std::pair<const Key, Value>>>;
+using CoreMap =
+    std::map<Key, Value, Order,
+             CacheLineAllocator<std::pair<const Key, Value>>>;
 
 using HandlerNameById = CoreMap<platform::Guid, platform::U16String, GuidOrder>;
 // Names compare code unit by code unit as unsigned numbers, so lookups are

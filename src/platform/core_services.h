@@ -20,6 +20,7 @@ using pellmar::trace::TraceChangeCount;
 using pellmar::trace::TraceEnabled;
 using pellmar::utility::AsciiToUTF16;
 using pellmar::utility::Guid;
+using pellmar::utility::SmallBlockAllocator;
 using pellmar::utility::STLAllocator;
 using pellmar::utility::U16String;
 
