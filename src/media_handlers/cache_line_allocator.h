@@ -28,7 +28,9 @@ inline void* AllocateIsolated(std::size_t bytes) {
   void* const raw =
       platform::SmallBlockAllocator::Allocate(span + kIsolatedSpan);
   // The raw block's address sits just below the aligned start, inside the
-  // raw block, for the release.
+  // raw block, for the release. The raw block is aligned at least to a
+  // pointer, so the start lies at most kIsolatedSpan bytes into it.
+  static_assert(alignof(std::max_align_t) % sizeof(void*) == 0);
   const std::uintptr_t start =
       (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) +
        kIsolatedSpan - 1) &
