@@ -10,11 +10,11 @@
 #include <cstddef>
 #include <map>
 #include <optional>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "handler_rows.h"
 
 namespace {
 
@@ -22,18 +22,12 @@ namespace hu = halvex::utility;
 using hu::Guid;
 using hu::U16String;
 
-constexpr std::string_view kNames[] = {
-    "ZeltAiff",   "ZeltApe",     "ZeltAT", "Quon",    "Sorel",
-    "Fernbridge", "ZeltLSF",     "ZeltMF", "ZeltMP2", "ZeltMP3",
-    "ZeltQT",     "ZeltTwoLame", "ZeltWav"};
-constexpr std::size_t kHandlers = std::size(kNames);
+using halvex::testing::kHandlerRows;
 
-U16String Wide(std::string_view text) {
-  return pellmar::utility::AsciiToUTF16(text.data(), text.size());
-}
+constexpr std::size_t kHandlers = std::size(kHandlerRows);
 
 Guid IdOf(std::size_t row) {
-  return hu::GetNativeHandlerID(static_cast<hu::NativePluginIndex>(row));
+  return hu::GetNativeHandlerID(kHandlerRows[row].index);
 }
 
 const std::vector<Guid>& Ids() {
@@ -59,7 +53,9 @@ const std::vector<U16String>& IdTexts() {
 const std::vector<U16String>& Names() {
   static const std::vector<U16String> names = [] {
     std::vector<U16String> all;
-    for (const std::string_view name : kNames) all.push_back(Wide(name));
+    for (const auto& row : kHandlerRows) {
+      all.push_back(halvex::testing::Wide(row.name));
+    }
     return all;
   }();
   return names;

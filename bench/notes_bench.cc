@@ -14,6 +14,7 @@
 #include <random>
 
 #include "allocation_counter.h"
+#include "literal_note_rule.h"
 
 namespace {
 
@@ -39,28 +40,10 @@ const std::array<float, kFrequencyCount> kFrequencies = MakeFrequencies();
 
 // The rule step by step, a powf call for each threshold tried.
 [[gnu::noinline]] int LiteralPowfRule(float frequency, int* octave) {
-  float top = 27.5f;
-  int index = -1;
-  for (;;) {
-    if (top > frequency) break;
-    ++index;
-    top = top + top;
-    if (index == 10) {
-      if (octave != nullptr) *octave = 10;
-      return 0;
-    }
-  }
-  const float base = top * 0.5f;
-  for (int j = 1; j <= 24; ++j) {
-    const float exponent = static_cast<float>(j) / 24.0f;
-    const float threshold = std::pow(2.0f, exponent) * base;
-    if (threshold > frequency) {
-      if (octave != nullptr) *octave = index;
-      return j / 2;
-    }
-  }
-  if (octave != nullptr) *octave = index;
-  return 12;
+  return halvex::test_support::LiteralNoteFromFrequency(
+      frequency, octave, [](float base, float exponent) {
+        return std::pow(base, exponent);
+      });
 }
 
 // Semitones from A4 by logarithm, rounded, then split into the same note and

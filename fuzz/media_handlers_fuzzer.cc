@@ -10,29 +10,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
+
+#include "handler_rows.h"
 
 namespace {
 
 namespace hu = halvex::utility;
 using hu::Guid;
 using hu::U16String;
-
-constexpr std::string_view kNames[] = {
-    "ZeltAiff",   "ZeltApe",     "ZeltAT", "Quon",    "Sorel",
-    "Fernbridge", "ZeltLSF",     "ZeltMF", "ZeltMP2", "ZeltMP3",
-    "ZeltQT",     "ZeltTwoLame", "ZeltWav"};
-constexpr std::size_t kHandlers = std::size(kNames);
+using halvex::testing::Wide;
 
 void Require(bool passed, const char* what) {
   if (passed) return;
   std::fprintf(stderr, "check failed: %s\n", what);
   std::abort();
-}
-
-U16String Wide(std::string_view text) {
-  return pellmar::utility::AsciiToUTF16(text.data(), text.size());
 }
 
 struct Handler {
@@ -43,10 +35,8 @@ struct Handler {
 const std::vector<Handler>& Handlers() {
   static const std::vector<Handler> handlers = [] {
     std::vector<Handler> all;
-    for (std::size_t row = 0; row < kHandlers; ++row) {
-      all.push_back(
-          {hu::GetNativeHandlerID(static_cast<hu::NativePluginIndex>(row)),
-           Wide(kNames[row])});
+    for (const auto& row : halvex::testing::kHandlerRows) {
+      all.push_back({hu::GetNativeHandlerID(row.index), Wide(row.name)});
     }
     return all;
   }();
