@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/signals2/signal.hpp>
+
 #include <halvex/utility.h>
 #include <pellmar/trace/trace.h>
 
@@ -47,8 +48,9 @@ BENCHMARK(BM_BareSignalEmission);
 void BM_NotifyAppStateChanged(benchmark::State& state) {
   pellmar::trace::ClearTraceSettings();
   int received = 0;
-  boost::signals2::scoped_connection connection = hu::GetAppStateSignal().connect(
-      [&received](hu::AppState value) { received = value; });
+  boost::signals2::scoped_connection connection =
+      hu::GetAppStateSignal().connect(
+          [&received](hu::AppState value) { received = value; });
   hu::NotifyAppStateChanged(hu::kAppState_Running);
   halvex::bench::AllocationCounter allocations;
   for (auto _ : state) {

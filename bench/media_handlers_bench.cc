@@ -4,14 +4,15 @@
 // translation needs. Each with 1 and 8 threads: the read path takes no lock,
 // so throughput should grow with the threads as the baselines' does.
 
-#include <benchmark/benchmark.h>
-#include <halvex/utility.h>
-
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <halvex/utility.h>
 
 #include "allocation_counter.h"
 #include "handler_rows.h"

@@ -2,16 +2,17 @@
 // written out with powf and beside the common log2f one-liner, over one set
 // of frequencies; GetNoteString beside a single letter lookup.
 
-#include <benchmark/benchmark.h>
-#include <halvex/utility.h>
-#include <pellmar/config/localizer.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <random>
+
+#include <benchmark/benchmark.h>
+
+#include <halvex/utility.h>
+#include <pellmar/config/localizer.h>
 
 #include "allocation_counter.h"
 #include "literal_note_rule.h"
@@ -41,9 +42,8 @@ const std::array<float, kFrequencyCount> kFrequencies = MakeFrequencies();
 // The rule step by step, a powf call for each threshold tried.
 [[gnu::noinline]] int LiteralPowfRule(float frequency, int* octave) {
   return halvex::test_support::LiteralNoteFromFrequency(
-      frequency, octave, [](float base, float exponent) {
-        return std::pow(base, exponent);
-      });
+      frequency, octave,
+      [](float base, float exponent) { return std::pow(base, exponent); });
 }
 
 // Semitones from A4 by logarithm, rounded, then split into the same note and

@@ -11,11 +11,11 @@ int main() {
   pellmar::trace::SetTraceLevel("AppStateChanged", 5);
   boost::signals2::scoped_connection connection =
       hu::GetAppStateSignal().connect([](hu::AppState state) {
-        std::printf("state %d: initialized=%d running=%d will-terminate=%d "
-                    "terminating=%d\n",
-                    static_cast<int>(state), hu::IsInitialized(),
-                    hu::IsEventLoopRunning(), hu::WillTerminate(),
-                    hu::IsTerminating());
+        std::printf(
+            "state %d: initialized=%d running=%d will-terminate=%d "
+            "terminating=%d\n",
+            static_cast<int>(state), hu::IsInitialized(),
+            hu::IsEventLoopRunning(), hu::WillTerminate(), hu::IsTerminating());
         std::fflush(stdout);
       });
   for (hu::AppState state :

@@ -4,22 +4,22 @@
 // per byte, which reaches names and GUID texts quickly, and one per pair of
 // bytes, which reaches every code unit.
 
-#include <halvex/utility.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include <halvex/utility.h>
+
 #include "handler_rows.h"
 
 namespace {
 
 namespace hu = halvex::utility;
+using halvex::testing::Wide;
 using hu::Guid;
 using hu::U16String;
-using halvex::testing::Wide;
 
 void Require(bool passed, const char* what) {
   if (passed) return;

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine and runs the whole test suite: the release
-# build, AddressSanitizer with UndefinedBehaviorSanitizer, ThreadSanitizer,
-# the fuzz target for a minute, and the Windows DLL's tests under Wine.
+# Sets up a Debian 12 machine and runs the whole test suite: the format check,
+# the release build, AddressSanitizer with UndefinedBehaviorSanitizer,
+# ThreadSanitizer, the fuzz target for a minute, and the Windows DLL's tests
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+echo "=== format ==="
+bash scripts/check-format.sh
 
 for preset in release asan tsan; do
   echo "=== ${preset} ==="

@@ -10,6 +10,7 @@
 
 #include <boost/function.hpp>
 #include <boost/signals2/signal.hpp>
+
 #include <halvex/export.h>
 #include <halvex/version.h>
 #include <pellmar/utility/guid.h>

@@ -1,4 +1,4 @@
-#include <pellmar/controls.h>
+#include "pellmar/controls.h"
 
 namespace pellmar::controls {
 

@@ -1,4 +1,4 @@
-#include <pellmar/thread/current_thread.h>
+#include "pellmar/thread/current_thread.h"
 
 #include <atomic>
 
@@ -7,8 +7,9 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <sys/syscall.h>
 #endif
 
 namespace pellmar {

@@ -1,4 +1,4 @@
-#include <pellmar/utility/guid.h>
+#include "pellmar/utility/guid.h"
 
 #include <type_traits>
 
@@ -25,7 +25,8 @@ Guid Parse(const Unit* text, std::size_t length) {
   std::uint8_t bytes[16];
   std::size_t digitCount = 0;
   for (std::size_t offset = 0; offset < kTextLength; ++offset) {
-    const std::uint32_t unit = static_cast<std::make_unsigned_t<Unit>>(text[offset]);
+    const std::uint32_t unit =
+        static_cast<std::make_unsigned_t<Unit>>(text[offset]);
     if (IsHyphenOffset(offset)) {
       if (unit != '-') return Guid();
       continue;
@@ -66,7 +67,8 @@ U16String Guid::AsString() const {
   auto put = [&](std::uint64_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
       if (IsHyphenOffset(offset)) ++offset;
-      text[offset++] = static_cast<unsigned char>(kDigits[(value >> shift) & 0xF]);
+      text[offset++] =
+          static_cast<unsigned char>(kDigits[(value >> shift) & 0xF]);
     }
   };
   put(data1_, 8);

@@ -1,4 +1,4 @@
-#include <pellmar/config/localizer.h>
+#include "pellmar/config/localizer.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include <pellmar/utility/small_block_allocator.h>
+#include "pellmar/utility/small_block_allocator.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include <pellmar/trace/trace.h>
+#include "pellmar/trace/trace.h"
 
 #include <atomic>
 #include <cstdio>

@@ -32,7 +32,8 @@ utility::U16String Utf8ToUtf16(std::string_view text) {
     std::size_t taken = 1;
     while (length != 0 && taken < length && i + taken < text.size() &&
            IsContinuation(static_cast<unsigned char>(text[i + taken]))) {
-      point = (point << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
+      point =
+          (point << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
       ++taken;
     }
     const bool valid = length != 0 && taken == length && point >= smallest &&

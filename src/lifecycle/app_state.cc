@@ -30,7 +30,8 @@ bool ShouldTrace() {
   if (count == previous) {
     return traceCache.lastAnswer.load(std::memory_order_relaxed);
   }
-  const bool enabled = platform::TraceEnabled(kTraceCategory, kTraceLevel, true);
+  const bool enabled =
+      platform::TraceEnabled(kTraceCategory, kTraceLevel, true);
   traceCache.lastAnswer.store(enabled, std::memory_order_relaxed);
   return enabled;
 }
@@ -44,9 +45,10 @@ std::ostream& LineEnd(std::ostream& stream) {
 void TraceStateChange(AppState state) {
   const std::uint32_t threadId = platform::GetCurrentThreadID();
   std::ostringstream stream;
-  stream << "<" << threadId << "> " << "<" << kTraceCategory << "> " << "<"
-         << kTraceLevel << "> " << "State=" << static_cast<std::int32_t>(state)
-         << LineEnd;
+  stream << "<" << threadId << "> "
+         << "<" << kTraceCategory << "> "
+         << "<" << kTraceLevel << "> "
+         << "State=" << static_cast<std::int32_t>(state) << LineEnd;
   const std::string line = stream.str();
   platform::Trace(line.c_str());
 }
@@ -61,7 +63,8 @@ void NotifyAppStateChanged(AppState state) {
 
 bool IsInitialized() {
   const std::int32_t state = appState.load(std::memory_order_seq_cst);
-  return state >= kAppState_Initialized && state <= kAppState_StoppedWillTerminate;
+  return state >= kAppState_Initialized &&
+         state <= kAppState_StoppedWillTerminate;
 }
 
 bool IsEventLoopRunning() {
@@ -70,7 +73,8 @@ bool IsEventLoopRunning() {
 }
 
 bool WillTerminate() {
-  return appState.load(std::memory_order_seq_cst) >= kAppState_RunningWillTerminate;
+  return appState.load(std::memory_order_seq_cst) >=
+         kAppState_RunningWillTerminate;
 }
 
 bool IsTerminating() {

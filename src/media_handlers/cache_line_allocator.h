@@ -31,10 +31,9 @@ inline void* AllocateIsolated(std::size_t bytes) {
   // raw block, for the release. The raw block is aligned at least to a
   // pointer, so the start lies at most kIsolatedSpan bytes into it.
   static_assert(alignof(std::max_align_t) % sizeof(void*) == 0);
-  const std::uintptr_t start =
-      (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) +
-       kIsolatedSpan - 1) &
-      ~std::uintptr_t{kIsolatedSpan - 1};
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(raw) +
+                                sizeof(void*) + kIsolatedSpan - 1) &
+                               ~std::uintptr_t{kIsolatedSpan - 1};
   void** const header = reinterpret_cast<void**>(start) - 1;
   *header = raw;
   return reinterpret_cast<void*>(start);

@@ -1,8 +1,8 @@
 #include "media_handlers/handler_name_maps.h"
 
-#include <halvex/utility.h>
-
 #include <cstring>
+
+#include <halvex/utility.h>
 
 #include "media_handlers/handler_name_table.h"
 

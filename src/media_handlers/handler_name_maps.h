@@ -46,9 +46,8 @@ struct GuidOrder {
 // Nodes on cache lines of their own, from the core library's allocator like
 // the strings the maps hold.
 template <class Key, class Value, class Order>
-using CoreMap =
-    std::map<Key, Value, Order,
-             CacheLineAllocator<std::pair<const Key, Value>>>;
+using CoreMap = std::map<Key, Value, Order,
+                         CacheLineAllocator<std::pair<const Key, Value>>>;
 
 using HandlerNameById = CoreMap<platform::Guid, platform::U16String, GuidOrder>;
 // Names compare code unit by code unit as unsigned numbers, so lookups are

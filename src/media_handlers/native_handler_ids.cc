@@ -1,10 +1,10 @@
-#include <halvex/utility.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+
+#include <halvex/utility.h>
 
 #include "platform/core_services.h"
 

@@ -1,9 +1,9 @@
-#include <halvex/utility.h>
-
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include <halvex/utility.h>
 
 #include "notes/power_table.h"
 

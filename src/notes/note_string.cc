@@ -1,10 +1,10 @@
-#include <halvex/utility.h>
-
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <iterator>
 #include <limits>
+
+#include <halvex/utility.h>
 
 #include "platform/core_services.h"
 #include "platform/system_version.h"

@@ -17,11 +17,11 @@ TEST_F(AppStateTest, PredicatesFollowTheReportedState) {
     std::int32_t state;
     bool initialized, running, willTerminate, terminating;
   } cases[] = {
-      {0, false, false, false, false},      {1, true, false, false, false},
-      {2, true, true, false, false},        {3, true, true, true, false},
-      {4, true, false, true, false},        {5, false, false, true, true},
-      {6, false, false, true, true},        {INT_MAX, false, false, true, true},
-      {-1, false, false, false, false},     {INT_MIN, false, false, false, false},
+      {0, false, false, false, false},  {1, true, false, false, false},
+      {2, true, true, false, false},    {3, true, true, true, false},
+      {4, true, false, true, false},    {5, false, false, true, true},
+      {6, false, false, true, true},    {INT_MAX, false, false, true, true},
+      {-1, false, false, false, false}, {INT_MIN, false, false, false, false},
   };
   for (const auto& row : cases) {
     hu::NotifyAppStateChanged(static_cast<hu::AppState>(row.state));

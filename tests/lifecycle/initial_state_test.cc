@@ -2,6 +2,7 @@
 // library has them at load.
 
 #include <gtest/gtest.h>
+
 #include <halvex/utility.h>
 #include <pellmar/controls.h>
 #include <pellmar/trace/trace.h>

@@ -68,7 +68,8 @@ TEST_F(LifecycleConcurrencyTest, EveryReportReachesEverySlot) {
   EXPECT_EQ(stateSlotCalls.load(), kThreads * kReportsPerThread + 1);
   EXPECT_EQ(activatedSlotCalls.load(), kThreads * kReportsPerThread);
   EXPECT_EQ(badStates.load(), 0);
-  EXPECT_LE(Lines().size(), static_cast<std::size_t>(kThreads * kReportsPerThread));
+  EXPECT_LE(Lines().size(),
+            static_cast<std::size_t>(kThreads * kReportsPerThread));
   for (const std::string& line : Lines()) {
     ASSERT_EQ(line.rfind("\r\n"), line.size() - 2) << line;
     ASSERT_NE(line.find("> <AppStateChanged> <5> State="), std::string::npos);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <halvex/utility.h>
 #include <pellmar/controls.h>
 #include <pellmar/trace/trace.h>

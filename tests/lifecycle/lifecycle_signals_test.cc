@@ -40,8 +40,8 @@ TEST_F(LifecycleSignalsTest, SlotsRunInGroupOrder) {
   Connect(signal, record("back"), boost::signals2::at_back);
   Connect(signal, record("front"), boost::signals2::at_front);
   hu::NotifyAppStateChanged(hu::kAppState_Running);
-  EXPECT_EQ(order, (std::vector<std::string>{"front", "group 1", "group 2",
-                                             "back"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"front", "group 1", "group 2", "back"}));
 }
 
 TEST_F(LifecycleSignalsTest, ActivationFlagIsPassedUnfiltered) {
@@ -121,8 +121,8 @@ TEST_F(LifecycleSignalsTest, ReentrantReportRunsWhollyInsideTheOuterOne) {
     }
   });
   Connect(hu::GetAppStateSignal(), 2, [&](hu::AppState state) {
-    events.push_back("second " + std::to_string(state) + " running=" +
-                     std::to_string(hu::IsEventLoopRunning()));
+    events.push_back("second " + std::to_string(state) +
+                     " running=" + std::to_string(hu::IsEventLoopRunning()));
   });
   hu::NotifyAppStateChanged(hu::kAppState_RunningWillTerminate);
   EXPECT_EQ(events, (std::vector<std::string>{"first 3", "first 4",

@@ -1,8 +1,5 @@
 #include "media_handlers/cache_line_allocator.h"
 
-#include <gtest/gtest.h>
-#include <pellmar/controls.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +8,10 @@
 #include <map>
 #include <new>
 #include <set>
+
+#include <gtest/gtest.h>
+
+#include <pellmar/controls.h>
 
 namespace {
 
@@ -58,9 +59,8 @@ TEST_F(CacheLineAllocatorTest, FailuresOfTheCoreAllocatorReachTheCaller) {
   hm::CacheLineAllocator<std::uint64_t> allocator;
   EXPECT_THROW(hm::AllocateIsolated(std::numeric_limits<std::size_t>::max()),
                std::bad_alloc);
-  EXPECT_THROW(
-      allocator.allocate(std::numeric_limits<std::size_t>::max() / 4),
-      std::bad_array_new_length);
+  EXPECT_THROW(allocator.allocate(std::numeric_limits<std::size_t>::max() / 4),
+               std::bad_array_new_length);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 // controls, and checks for child processes of death tests, which tell their
 // parent only an exit code.
 
-#include <halvex/utility.h>
-#include <pellmar/controls.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
+
+#include <halvex/utility.h>
+#include <pellmar/controls.h>
 
 #include "handler_rows.h"
 

@@ -3,13 +3,14 @@
 // built. Every such call answers false, leaves `result` as it was, leaks
 // nothing (run under AddressSanitizer) and spoils no later call.
 
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-#include <pellmar/controls.h>
-
 #include <cstdint>
 #include <iterator>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
+#include <pellmar/controls.h>
 
 #include "controlled_calls.h"
 #include "handler_rows.h"

@@ -1,9 +1,6 @@
 // Needs a process of its own: threads make the first calls of both
 // translations at the same moment. Meant to run under ThreadSanitizer too.
 
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -12,6 +9,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 #include "controlled_calls.h"
 #include "handler_rows.h"

@@ -2,12 +2,13 @@
 // built yet. A first call shows the building of its map in its allocation
 // count: at least one allocation per entry more than a later call makes.
 
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-
 #include <cstdint>
 #include <iterator>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 #include "controlled_calls.h"
 #include "handler_rows.h"

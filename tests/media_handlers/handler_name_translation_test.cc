@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 #include "handler_rows.h"
 

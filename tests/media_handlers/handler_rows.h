@@ -4,10 +4,10 @@
 // What the tests expect of each native handler, written out independently of
 // the library's own table, and helpers shared by the media handler tests.
 
-#include <halvex/utility.h>
-
 #include <string>
 #include <string_view>
+
+#include <halvex/utility.h>
 
 namespace halvex::testing {
 

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 #include "handler_rows.h"
 

@@ -2,9 +2,6 @@
 // HALVEX_NOTE_SWEEP_STRIDE says so, against the literal rule fed with
 // correctly rounded powers of two.
 
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -15,6 +12,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 #include "literal_note_rule.h"
 

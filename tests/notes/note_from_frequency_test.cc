@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 #include "literal_note_rule.h"
 

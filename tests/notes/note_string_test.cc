@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-#include <pellmar/config/localizer.h>
-#include <pellmar/controls.h>
-
 #include <climits>
 #include <cstdint>
 #include <limits>
 #include <new>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
+#include <pellmar/config/localizer.h>
+#include <pellmar/controls.h>
 
 #if !defined(_WIN32)
 #include <windows_version_standin/version_api.h>

@@ -1,13 +1,13 @@
 #include "notes/power_table.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "literal_note_rule.h"
 

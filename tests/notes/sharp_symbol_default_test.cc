@@ -2,6 +2,7 @@
 // system version first.
 
 #include <gtest/gtest.h>
+
 #include <halvex/utility.h>
 
 namespace {

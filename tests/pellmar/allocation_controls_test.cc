@@ -1,9 +1,9 @@
-#include <pellmar/controls.h>
-#include <pellmar/utility/u16string.h>
+#include <new>
 
 #include <gtest/gtest.h>
 
-#include <new>
+#include <pellmar/controls.h>
+#include <pellmar/utility/u16string.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <pellmar/utility/guid.h>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
+#include <pellmar/utility/guid.h>
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(GuidTest, EitherLetterCaseAndBothStringKinds) {
   for (const std::string text : {"775c126d-5387-4af8-aa44-2209d40b102a",
                                  "775C126D-5387-4AF8-AA44-2209D40B102A",
                                  "775C126D-5387-4af8-AA44-2209D40B102A"}) {
-    EXPECT_EQ(Guid::StringToGUID(text.data(), text.size()), kSampleGuid) << text;
+    EXPECT_EQ(Guid::StringToGUID(text.data(), text.size()), kSampleGuid)
+        << text;
     EXPECT_EQ(Guid::StringToGUID(Wide(text)), kSampleGuid) << text;
   }
 }
@@ -53,8 +54,8 @@ TEST(GuidTest, MalformedTextsGiveTheEmptyGuid) {
       " 775C126D-5387-4af8-AA44-2209D40B102",
       "775C126D-5387-4af8-AA44-2209D40B102 ",
       "775C126D 5387-4af8-AA44-2209D40B102A",
-      "775C126D-53874-af8-AA44-2209D40B102A",   // hyphen out of place
-      "775C126G-5387-4af8-AA44-2209D40B102A",   // not a digit
+      "775C126D-53874-af8-AA44-2209D40B102A",  // hyphen out of place
+      "775C126G-5387-4af8-AA44-2209D40B102A",  // not a digit
       "775C126D-5387-4af8-AA44-2209D40B1-2A",
       "775C126D-+387-4af8-AA44-2209D40B102A",
       "775C126D05387-4af8-AA44-2209D40B102A",
@@ -87,14 +88,16 @@ TEST(GuidTest, WideCodeUnitsAreNeverTruncatedToBytes) {
 TEST(GuidTest, AsStringRoundTrips) {
   const Guid samples[] = {
       Guid(), kSampleGuid,
-      Guid(0xFFFFFFFF, 0xFFFF, 0xFFFF, {255, 255, 255, 255, 255, 255, 255, 255}),
+      Guid(0xFFFFFFFF, 0xFFFF, 0xFFFF,
+           {255, 255, 255, 255, 255, 255, 255, 255}),
       Guid(0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16})};
   for (const Guid& guid : samples) {
     const U16String text = guid.AsString();
     EXPECT_EQ(text.size(), 36u);
     EXPECT_EQ(Guid::StringToGUID(text), guid);
   }
-  EXPECT_EQ(kSampleGuid.AsString(), Wide("775C126D-5387-4AF8-AA44-2209D40B102A"));
+  EXPECT_EQ(kSampleGuid.AsString(),
+            Wide("775C126D-5387-4AF8-AA44-2209D40B102A"));
 }
 
 TEST(GuidTest, EqualityLooksAtEveryField) {

@@ -1,13 +1,13 @@
-#include <pellmar/config/localizer.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <pellmar/config/localizer.h>
 
 namespace {
 
@@ -28,7 +28,9 @@ class LocalizerTest : public ::testing::Test {
   }
 };
 
-TEST_F(LocalizerTest, IsOneObject) { EXPECT_EQ(&Localizer::Get(), &localizer()); }
+TEST_F(LocalizerTest, IsOneObject) {
+  EXPECT_EQ(&Localizer::Get(), &localizer());
+}
 
 TEST_F(LocalizerTest, WithoutTranslationAnswersTheDefault) {
   const struct {
@@ -48,15 +50,20 @@ TEST_F(LocalizerTest, WithoutTranslationAnswersTheDefault) {
 }
 
 TEST_F(LocalizerTest, InstalledTranslationReplacesTheDefault) {
-  ASSERT_TRUE(Install("# solfege\n$$$/halvex/MusicalNotes/A=La\r\n\n"
-                      "$$$/halvex/MusicalNotes/C=Do"));
-  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"), Wide("La"));
-  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/C=C"), Wide("Do"));
+  ASSERT_TRUE(
+      Install("# solfege\n$$$/halvex/MusicalNotes/A=La\r\n\n"
+              "$$$/halvex/MusicalNotes/C=Do"));
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"),
+            Wide("La"));
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/C=C"),
+            Wide("Do"));
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/B=B"), Wide("B"));
 
   ASSERT_TRUE(Install("$$$/halvex/MusicalNotes/A=Lah"));
-  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"), Wide("Lah"));
-  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/C=C"), Wide("Do"));
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"),
+            Wide("Lah"));
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/C=C"),
+            Wide("Do"));
 
   localizer().ClearTranslations();
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"), Wide("A"));
@@ -68,9 +75,11 @@ TEST_F(LocalizerTest, MalformedTextInstallsNothing) {
 }
 
 TEST_F(LocalizerTest, DecodesUtf8IntoUtf16) {
-  ASSERT_TRUE(Install("$$$/t/g/sharp=\xE2\x99\xAF\n"
-                      "$$$/t/g/clef=\xF0\x9D\x84\x9E\n"
-                      "$$$/t/g/bad=a\xFF" "b\xE2\x99\n"));
+  ASSERT_TRUE(
+      Install("$$$/t/g/sharp=\xE2\x99\xAF\n"
+              "$$$/t/g/clef=\xF0\x9D\x84\x9E\n"
+              "$$$/t/g/bad=a\xFF"
+              "b\xE2\x99\n"));
   EXPECT_EQ(localizer().LookupString("$$$/t/g/sharp=#"), U16String(1, 0x266F));
   EXPECT_EQ(localizer().LookupString("$$$/t/g/clef=?"),
             U16String({0xD834, 0xDD1E}));
@@ -86,7 +95,8 @@ TEST_F(LocalizerTest, InstallsFromAFile) {
     file << "$$$/halvex/MusicalNotes/G=Sol\n";
   }
   EXPECT_TRUE(localizer().InstallTranslationsFromFile(path.string().c_str()));
-  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/G=G"), Wide("Sol"));
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/G=G"),
+            Wide("Sol"));
   std::filesystem::remove(path);
   EXPECT_FALSE(localizer().InstallTranslationsFromFile(path.string().c_str()));
   EXPECT_FALSE(localizer().InstallTranslationsFromFile(nullptr));

@@ -1,8 +1,8 @@
 // Runs with PELLMAR_TRACE set by the test's environment.
 
-#include <pellmar/trace/trace.h>
-
 #include <gtest/gtest.h>
+
+#include <pellmar/trace/trace.h>
 
 namespace {
 

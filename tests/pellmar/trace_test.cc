@@ -1,14 +1,14 @@
-#include <pellmar/controls.h>
-#include <pellmar/thread/current_thread.h>
-#include <pellmar/trace/trace.h>
-
-#include <gtest/gtest.h>
-
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <pellmar/controls.h>
+#include <pellmar/thread/current_thread.h>
+#include <pellmar/trace/trace.h>
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST_F(TraceTest, LevelsPerCategoryAndTheDefault) {
     bool inheritDefault;
     bool expected;
   } cases[] = {
-      {"Audio", 3, true, true},    {"Audio", 4, true, false},
-      {"Audio", -7, false, true},  {"Video", 1, true, true},
-      {"Video", 2, true, false},   {"Video", 1, false, false},  // no own setting
+      {"Audio", 3, true, true},   {"Audio", 4, true, false},
+      {"Audio", -7, false, true}, {"Video", 1, true, true},
+      {"Video", 2, true, false},  {"Video", 1, false, false},  // no own setting
       {"audio", 3, false, false},  // categories are case-sensitive
   };
   for (const auto& row : cases) {
@@ -113,16 +113,18 @@ TEST_F(TraceTest, ControlsFixAnswersAndRecordCalls) {
 
   controls::FixCurrentThreadID(4294967295u);
   std::uint32_t otherThreadId = 0;
-  std::thread([&] { otherThreadId = pellmar::thread::GetCurrentThreadID(); })
-      .join();
+  std::thread([&] {
+    otherThreadId = pellmar::thread::GetCurrentThreadID();
+  }).join();
   EXPECT_EQ(pellmar::thread::GetCurrentThreadID(), 4294967295u);
   EXPECT_EQ(otherThreadId, 4294967295u);
 }
 
 TEST(CurrentThreadTest, ThreadsHaveDistinctIdentifiers) {
   std::uint32_t otherThreadId = 0;
-  std::thread([&] { otherThreadId = pellmar::thread::GetCurrentThreadID(); })
-      .join();
+  std::thread([&] {
+    otherThreadId = pellmar::thread::GetCurrentThreadID();
+  }).join();
   EXPECT_NE(pellmar::thread::GetCurrentThreadID(), otherThreadId);
   EXPECT_NE(otherThreadId, 0u);
 }

@@ -1,8 +1,8 @@
-#include <pellmar/utility/u16string.h>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <pellmar/utility/u16string.h>
 
 namespace {
 

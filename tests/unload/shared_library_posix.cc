@@ -1,5 +1,4 @@
 #include <dlfcn.h>
-
 #include <stdexcept>
 
 #include "shared_library.h"

@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <stdexcept>
+#include <windows.h>
 
 #include "shared_library.h"
 

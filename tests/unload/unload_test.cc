@@ -2,14 +2,15 @@
 // exit list must destroy the state signal before the activated signal, with
 // the slots that other modules connected, and leave nothing behind.
 // HALVEX_TEST_LIBRARY names the library to load.
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
-#include <pellmar/utility/u16string.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
+#include <pellmar/utility/u16string.h>
 
 #include "shared_library.h"
 

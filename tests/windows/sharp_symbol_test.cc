@@ -1,11 +1,12 @@
 // Built once per Windows version that Wine presents to the executable:
 // HALVEX_TEST_MAJOR_VERSION and HALVEX_TEST_MINOR_VERSION say which one, and
 // HALVEX_TEST_SHARP_SUPPORTED what the library must answer on it.
-#include <gtest/gtest.h>
-#include <halvex/utility.h>
+#include <string_view>
 #include <windows.h>
 
-#include <string_view>
+#include <gtest/gtest.h>
+
+#include <halvex/utility.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "cli.h"
 
-#include <halvex/version.h>
-
-#include <CLI/CLI.hpp>
 #include <ostream>
 #include <string>
+
+#include <CLI/CLI.hpp>
+
+#include <halvex/version.h>
 
 #include "commands.h"
 

@@ -1,11 +1,12 @@
-#include <halvex/utility.h>
-
 #include <iomanip>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include <halvex/utility.h>
 
 #include "commands.h"
 #include "utf_conversion.h"

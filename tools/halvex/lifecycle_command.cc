@@ -1,8 +1,8 @@
-#include <halvex/utility.h>
-#include <pellmar/trace/trace.h>
-
 #include <memory>
 #include <ostream>
+
+#include <halvex/utility.h>
+#include <pellmar/trace/trace.h>
 
 #include "commands.h"
 

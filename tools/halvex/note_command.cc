@@ -1,14 +1,15 @@
-#include <halvex/utility.h>
-
 #include <cmath>
 #include <cstdio>
 #include <istream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include <halvex/utility.h>
 
 #include "commands.h"
 #include "note_text.h"

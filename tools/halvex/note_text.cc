@@ -1,8 +1,8 @@
 #include "note_text.h"
 
-#include <halvex/utility.h>
-
 #include <algorithm>
+
+#include <halvex/utility.h>
 
 #include "utf_conversion.h"
 

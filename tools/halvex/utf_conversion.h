@@ -1,10 +1,10 @@
 #ifndef HALVEX_TOOLS_HALVEX_UTF_CONVERSION_H_
 #define HALVEX_TOOLS_HALVEX_UTF_CONVERSION_H_
 
-#include <halvex/utility.h>
-
 #include <string>
 #include <string_view>
+
+#include <halvex/utility.h>
 
 namespace halvex::tool {
 

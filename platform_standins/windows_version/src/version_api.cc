@@ -1,4 +1,4 @@
-#include <windows_version_standin/version_api.h>
+#include "windows_version_standin/version_api.h"
 
 #include <atomic>
 #include <compare>

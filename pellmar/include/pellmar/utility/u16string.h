@@ -87,8 +87,8 @@ struct U16CharTraits {
   }
 };
 
-using U16String =
-    std::basic_string<unsigned short, U16CharTraits, STLAllocator<unsigned short>>;
+using U16String = std::basic_string<unsigned short, U16CharTraits,
+                                    STLAllocator<unsigned short>>;
 
 // `length` bytes of `text`, each byte (taken as unsigned) one code unit.
 // Throws std::bad_alloc when the allocator is exhausted.
