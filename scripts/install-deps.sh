@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Halvex needs, when
-# any of them is missing. Runs apt-get as root, through sudo otherwise.
+# Installs the Debian packages that Halvex needs, when any of them is missing.
+# "demo" is what building the library, the tool and the example takes; "test"
+# (the default) adds what the whole test suite takes. Runs apt-get as root,
+# through sudo otherwise.
 set -euo pipefail
 
-packages=(
+demo_packages=(
   cmake ninja-build g++ pkg-config
-  libboost-dev
+  libboost-dev libcli11-dev nlohmann-json3-dev
+)
+test_packages=(
+  "${demo_packages[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
   clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
 )
+
+case "${1:-test}" in
+  demo) packages=("${demo_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [demo|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

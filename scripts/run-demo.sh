@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds Halvex and its command-line tool, and
-# runs the tool on a few examples.
+# Sets up a Debian 12 machine with what the library, the tool and the example
+# need (not the test tools), builds them, and runs the tool on a few examples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake --preset release -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset release --target halvex_tool
+bash scripts/install-deps.sh demo
+cmake --preset release -DBUILD_TESTING=OFF -DHALVEX_BUILD_BENCHMARKS=OFF \
+  >/dev/null
+cmake --build --preset release --target halvex_tool lifecycle_example
 
 halvex=./build/release/tools/halvex/halvex
 show() {
@@ -19,3 +20,4 @@ show name 11 2
 show handler ZeltWav 60df8553-00c8-4fd7-8a07-6f25e30ab79c
 show handlers
 show lifecycle
+echo "The tool is $halvex; the example is build/release/examples/lifecycle_example."
