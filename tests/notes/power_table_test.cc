@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "literal_note_rule.h"
+#include <halvex/testing/literal_note_rule.h>
 
 namespace {
 
 using halvex::notes::kQuarterToneFactors;
-using halvex::test_support::RoundPowerOfTwo;
+using halvex::testing::RoundPowerOfTwo;
 
 float Exponent(std::size_t j) { return static_cast<float>(j) / 24.0f; }
 
