@@ -12,10 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <halvex/testing/handler_rows.h>
+#include <halvex/testing/u16_text.h>
 #include <halvex/utility.h>
 
 #include "allocation_counter.h"
-#include "handler_rows.h"
 
 namespace {
 

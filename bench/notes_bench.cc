@@ -11,11 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <halvex/testing/literal_note_rule.h>
 #include <halvex/utility.h>
 #include <pellmar/config/localizer.h>
 
 #include "allocation_counter.h"
-#include "literal_note_rule.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const std::array<float, kFrequencyCount> kFrequencies = MakeFrequencies();
 
 // The rule step by step, a powf call for each threshold tried.
 [[gnu::noinline]] int LiteralPowfRule(float frequency, int* octave) {
-  return halvex::test_support::LiteralNoteFromFrequency(
+  return halvex::testing::LiteralNoteFromFrequency(
       frequency, octave,
       [](float base, float exponent) { return std::pow(base, exponent); });
 }

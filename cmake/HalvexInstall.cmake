@@ -2,13 +2,8 @@ include(CMakePackageConfigHelpers)
 
 set(halvex_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/halvex)
 
-install(TARGETS halvex EXPORT halvexTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/halvex
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The libraries and their headers install where they are defined, through
+# halvex_add_shared_library; this adds the package files that find them.
 install(EXPORT halvexTargets
   NAMESPACE halvex::
   DESTINATION ${halvex_cmake_dir}

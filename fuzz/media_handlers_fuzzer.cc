@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <halvex/testing/handler_rows.h>
+#include <halvex/testing/u16_text.h>
 #include <halvex/utility.h>
-
-#include "handler_rows.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine and runs the whole test suite: the format check,
 # the release build, AddressSanitizer with UndefinedBehaviorSanitizer,
-# ThreadSanitizer, the fuzz target for a minute, and the Windows DLL's tests
-# under Wine.
+# ThreadSanitizer, each fuzz target for 25 seconds, and the Windows DLL's
+# tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +19,24 @@ done
 echo "=== fuzz ==="
 cmake --preset fuzz --fresh
 cmake --build --preset fuzz
-# New inputs go to the scratch corpus, the first folder; a finding writes its
-# input under build/fuzz/ and fails the run.
-mkdir -p build/fuzz/corpus
-build/fuzz/fuzz/media_handlers_fuzzer -max_total_time=60 \
-  -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
+# Each fuzz/<name>.cc is the target <name>. New inputs go to its scratch
+# corpus, the first folder; the seed corpus fuzz/corpus/<name>/ is read too.
+# A finding writes its input under build/fuzz/artifacts/<name>/ and fails the
+# run. The budget keeps six targets under three minutes.
+fuzz_seconds=25
+for source in fuzz/*.cc; do
+  name="$(basename "${source}" .cc)"
+  echo "--- ${name} ---"
+  scratch="build/fuzz/corpus/${name}"
+  artifacts="build/fuzz/artifacts/${name}"
+  mkdir -p "${scratch}" "${artifacts}"
+  corpora=("${scratch}")
+  if [[ -d "fuzz/corpus/${name}" ]]; then
+    corpora+=("fuzz/corpus/${name}")
+  fi
+  "build/fuzz/fuzz/${name}" -max_total_time="${fuzz_seconds}" \
+    -artifact_prefix="${artifacts}/" "${corpora[@]}"
+done
 
 # The DLL cross-built with mingw-w64, its tests run under Wine.
 echo "=== windows ==="

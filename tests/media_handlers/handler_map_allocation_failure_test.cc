@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/child_checks.h>
+#include <halvex/testing/handler_rows.h>
+#include <halvex/testing/u16_text.h>
 #include <halvex/utility.h>
 #include <pellmar/controls.h>
 
-#include "controlled_calls.h"
-#include "handler_rows.h"
+#include "translation_calls.h"
 
 namespace {
 
@@ -83,7 +85,9 @@ class HandlerMapAllocationFailureTest : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   void TearDown() override { pellmar::controls::ResetControls(); }
 
-  const ht::HandlerRow& longNameRow_ = ht::kHandlerRows[11];
+  // Its answers outgrow ShortPrevious's inline buffer, so that copying an
+  // answer into the result is one of the allocations that fail.
+  const ht::HandlerRow& longNameRow_ = ht::LongestNameRow();
 };
 
 TEST_F(HandlerMapAllocationFailureTest, EachAllocationOfAFirstNameByIdFails) {

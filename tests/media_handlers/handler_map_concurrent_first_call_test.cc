@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/handler_rows.h>
 #include <halvex/utility.h>
 
-#include "controlled_calls.h"
-#include "handler_rows.h"
+#include "translation_calls.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/child_checks.h>
+#include <halvex/testing/handler_rows.h>
 #include <halvex/utility.h>
 
-#include "controlled_calls.h"
-#include "handler_rows.h"
+#include "translation_calls.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ class HandlerMapFirstCallTest : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-  const ht::HandlerRow& row_ = ht::kHandlerRows[11];
+  // Any row shows a map being built; this is the allocation-failure test's
+  // row, so that both tests count the allocations of the same calls.
+  const ht::HandlerRow& row_ = ht::LongestNameRow();
 };
 
 TEST_F(HandlerMapFirstCallTest, NameByIdIsBuiltOnlyByItsOwnFunction) {

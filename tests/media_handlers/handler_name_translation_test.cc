@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/handler_rows.h>
+#include <halvex/testing/u16_text.h>
 #include <halvex/utility.h>
-
-#include "handler_rows.h"
 
 namespace {
 

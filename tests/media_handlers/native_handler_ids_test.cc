@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/handler_rows.h>
 #include <halvex/utility.h>
-
-#include "handler_rows.h"
 
 namespace {
 

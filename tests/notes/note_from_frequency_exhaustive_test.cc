@@ -15,14 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/literal_note_rule.h>
 #include <halvex/utility.h>
-
-#include "literal_note_rule.h"
 
 namespace {
 
-using halvex::test_support::LiteralNoteFromFrequency;
-using halvex::test_support::ReferencePower;
+using halvex::testing::LiteralNoteFromFrequency;
+using halvex::testing::ReferencePower;
 using halvex::utility::GetNoteFromFrequency;
 
 constexpr std::uint64_t kPatternCount = std::uint64_t{1} << 32;

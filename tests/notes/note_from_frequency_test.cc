@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/literal_note_rule.h>
 #include <halvex/utility.h>
-
-#include "literal_note_rule.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ float Down(float value) { return std::nextafter(value, 0.0f); }
 // Every threshold that starts a note, in every octave, and one unit in the
 // last place either side: a frequency on a threshold takes the upper note.
 TEST(NoteFromFrequencyTest, ThresholdsBelongToTheUpperNote) {
-  const halvex::test_support::ReferencePower power;
+  const halvex::testing::ReferencePower power;
   float base = 13.75f;
   for (int octaveIndex = -1; octaveIndex <= 9; ++octaveIndex, base += base) {
     for (int note = 1; note <= 12; ++note) {

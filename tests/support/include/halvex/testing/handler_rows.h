@@ -1,10 +1,9 @@
-#ifndef HALVEX_TESTS_MEDIA_HANDLERS_HANDLER_ROWS_H_
-#define HALVEX_TESTS_MEDIA_HANDLERS_HANDLER_ROWS_H_
+#ifndef HALVEX_TESTING_HANDLER_ROWS_H_
+#define HALVEX_TESTING_HANDLER_ROWS_H_
 
 // What the tests expect of each native handler, written out independently of
-// the library's own table, and helpers shared by the media handler tests.
+// the library's own table.
 
-#include <string>
 #include <string_view>
 
 #include <halvex/utility.h>
@@ -46,27 +45,18 @@ inline constexpr HandlerRow kHandlerRows[] = {
      "60DF8553-00C8-4fd7-8A07-6F25E30AB79C"},
 };
 
-inline utility::U16String Wide(std::string_view text) {
-  return pellmar::utility::AsciiToUTF16(text.data(), text.size());
-}
-
-// Printable form of a string for failure messages; units above 0x7F as \x.
-inline std::string Narrow(const utility::U16String& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string narrow;
-  for (const unsigned short unit : text) {
-    if (unit >= 0x20 && unit < 0x7F) {
-      narrow += static_cast<char>(unit);
-    } else {
-      narrow += "\\x";
-      for (int shift = 12; shift >= 0; shift -= 4) {
-        narrow += kDigits[(unit >> shift) & 0xF];
-      }
-    }
+// The row with the longest name. Its name and its GUID text both outgrow
+// the inline buffer of every standard library's short strings (10 code units
+// at most), so copying either answer into a result always allocates.
+inline constexpr const HandlerRow& LongestNameRow() {
+  const HandlerRow* longest = &kHandlerRows[0];
+  for (const HandlerRow& row : kHandlerRows) {
+    if (row.name.size() > longest->name.size()) longest = &row;
   }
-  return narrow;
+  return *longest;
 }
+static_assert(LongestNameRow().name.size() > 10);
 
 }  // namespace halvex::testing
 
-#endif  // HALVEX_TESTS_MEDIA_HANDLERS_HANDLER_ROWS_H_
+#endif  // HALVEX_TESTING_HANDLER_ROWS_H_

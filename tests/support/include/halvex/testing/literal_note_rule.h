@@ -1,5 +1,5 @@
-#ifndef HALVEX_TESTS_NOTES_LITERAL_NOTE_RULE_H_
-#define HALVEX_TESTS_NOTES_LITERAL_NOTE_RULE_H_
+#ifndef HALVEX_TESTING_LITERAL_NOTE_RULE_H_
+#define HALVEX_TESTING_LITERAL_NOTE_RULE_H_
 
 // The note rule written out step by step, with the power function as a
 // parameter, and a power of two computed in higher precision to feed it.
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <limits>
 
-namespace halvex::test_support {
+namespace halvex::testing {
 
 // Octave search over the tops 27.5 .. 28160, then the first quarter-tone
 // threshold above the frequency; every comparison a strict float greater-than.
@@ -91,6 +91,6 @@ class ReferencePower {
   std::array<float, kCount> values_{};
 };
 
-}  // namespace halvex::test_support
+}  // namespace halvex::testing
 
-#endif  // HALVEX_TESTS_NOTES_LITERAL_NOTE_RULE_H_
+#endif  // HALVEX_TESTING_LITERAL_NOTE_RULE_H_

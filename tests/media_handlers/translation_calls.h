@@ -1,20 +1,17 @@
-#ifndef HALVEX_TESTS_MEDIA_HANDLERS_CONTROLLED_CALLS_H_
-#define HALVEX_TESTS_MEDIA_HANDLERS_CONTROLLED_CALLS_H_
+#ifndef HALVEX_TESTS_MEDIA_HANDLERS_TRANSLATION_CALLS_H_
+#define HALVEX_TESTS_MEDIA_HANDLERS_TRANSLATION_CALLS_H_
 
 // Calls of the two translations under the core library's allocation
-// controls, and checks for child processes of death tests, which tell their
-// parent only an exit code.
+// controls.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
+#include <halvex/testing/allocation_controls.h>
+#include <halvex/testing/handler_rows.h>
+#include <halvex/testing/u16_text.h>
 #include <halvex/utility.h>
-#include <pellmar/controls.h>
-
-#include "handler_rows.h"
 
 namespace halvex::testing {
 
@@ -54,11 +51,10 @@ inline CallOutcome ControlledCall(const TranslationCase& call,
                                   utility::U16String result,
                                   std::uint64_t failingAllocation = 0) {
   utility::U16String argument = call.input;
-  pellmar::controls::CountAllocations(true);
-  pellmar::controls::FailNthAllocation(failingAllocation);
-  const bool answer = call.translate(std::move(argument), result);
-  const std::uint64_t allocations = pellmar::controls::CountedAllocations();
-  pellmar::controls::ResetControls();
+  bool answer = false;
+  const std::uint64_t allocations = CountAllocationsOf(
+      [&] { answer = call.translate(std::move(argument), result); },
+      failingAllocation);
   return {answer, std::move(result), allocations};
 }
 
@@ -69,33 +65,6 @@ inline const utility::U16String& ShortPrevious() {
   return previous;
 }
 
-// Exit codes of a death test's child.
-inline constexpr int kChildPassed = 0;
-inline constexpr int kChildCheckFailed = 1;
-
-// Collects failed checks, for a test to report or for a death test's child,
-// whose parent sees its exit code and, when that is not the expected one,
-// its stderr.
-class Checks {
- public:
-  void Expect(bool passed, const std::string& what) {
-    if (!passed) failures_ += "check failed: " + what + "\n";
-  }
-
-  bool Passed() const { return failures_.empty(); }
-  const std::string& Failures() const { return failures_; }
-
-  // Ends the process, running exit-time destructors and leak checks.
-  [[noreturn]] void ExitChild(int codeWhenPassed = kChildPassed) const {
-    std::fputs(failures_.c_str(), stderr);
-    std::fflush(stderr);
-    std::exit(Passed() ? codeWhenPassed : kChildCheckFailed);
-  }
-
- private:
-  std::string failures_;
-};
-
 }  // namespace halvex::testing
 
-#endif  // HALVEX_TESTS_MEDIA_HANDLERS_CONTROLLED_CALLS_H_
+#endif  // HALVEX_TESTS_MEDIA_HANDLERS_TRANSLATION_CALLS_H_

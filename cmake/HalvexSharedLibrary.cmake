@@ -1,0 +1,54 @@
+# Halvex's own shared libraries, set up alike: only what the export macros
+# mark is visible, the SONAME carries the major version, users build against
+# C++17 while the library itself is C++20, the project's warnings apply, and
+# the library and its public headers install into the halvexTargets export.
+#
+#   halvex_add_shared_library(<name>
+#     VERSION <major.minor.patch>
+#     INCLUDE_DIR <folder of the public headers, installed as it lies>
+#     [EXPORT_DEFINE <macro the export header reads while building>]
+#     [SOURCES <file>...])
+#
+# Also defines the alias halvex::<name>.
+function(halvex_add_shared_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+                        "VERSION;INCLUDE_DIR;EXPORT_DEFINE" "SOURCES")
+  if(NOT arg_VERSION OR NOT arg_INCLUDE_DIR)
+    message(FATAL_ERROR "halvex_add_shared_library(${name}) needs VERSION "
+                        "and INCLUDE_DIR")
+  endif()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "halvex_add_shared_library(${name}): unknown "
+                        "arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  cmake_path(ABSOLUTE_PATH arg_INCLUDE_DIR NORMALIZE)
+  string(REGEX MATCH "^[0-9]+" soversion "${arg_VERSION}")
+
+  add_library(${name} SHARED ${arg_SOURCES})
+  add_library(halvex::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${arg_INCLUDE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  )
+  target_compile_features(${name} PUBLIC cxx_std_17 PRIVATE cxx_std_20)
+  if(arg_EXPORT_DEFINE)
+    target_compile_definitions(${name} PRIVATE ${arg_EXPORT_DEFINE})
+  endif()
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    VERSION ${arg_VERSION}
+    SOVERSION ${soversion}
+  )
+  halvex_set_warnings(${name})
+
+  if(HALVEX_INSTALL)
+    install(TARGETS ${name} EXPORT halvexTargets
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    )
+    install(DIRECTORY ${arg_INCLUDE_DIR}/
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  endif()
+endfunction()
