@@ -48,19 +48,23 @@ std::string Escape(std::uint32_t point) {
 bool AppendEscaped(std::string_view text, std::size_t limit, std::string& out) {
   // Valid UTF-16 from FromUtf8, so every code point is one unit or a pair.
   const utility::U16String wide = FromUtf8(text);
+  utility::U16String run;  // code points shown as they are
   std::size_t shown = 0;
-  for (std::size_t i = 0; i < wide.size(); ++i, ++shown) {
-    if (shown == limit) return true;
+  std::size_t i = 0;
+  for (; i < wide.size() && shown < limit; ++i, ++shown) {
     const std::uint32_t unit = wide[i];
     if (unit == '\\' || NeedsEscape(unit)) {
+      out += utility::ToUtf8(run);
+      run.clear();
       out += Escape(unit);
       continue;
     }
+    run.push_back(wide[i]);
     const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size();
-    out += utility::ToUtf8(wide.substr(i, pair ? 2 : 1));
-    if (pair) ++i;
+    if (pair) run.push_back(wide[++i]);
   }
-  return false;
+  out += utility::ToUtf8(run);
+  return i < wide.size();
 }
 
 }  // namespace
