@@ -80,6 +80,13 @@ HALVEX_API void NotifyAppActivated(bool activated);
 // gets the upper one. The same answer on every platform. Never throws.
 HALVEX_API int GetNoteFromFrequency(float frequency, int* octave);
 
+// The octave index GetNoteFromFrequency answers from 28160 Hz upward and for
+// NaN, one above the highest octave of notes.
+inline constexpr int kAboveRangeOctave = 10;
+
+// The musical sharp sign that GetNoteString shows where SupportsSharpSymbol().
+inline constexpr unsigned short kMusicSharpSign = 0x266F;
+
 // Replaces `text` with the localised name of `note` (0 to 12; any other value
 // leaves `text` as it was), then appends the octave number in scientific
 // pitch notation when `octave` is 0 or more: `octave` + 1 from C (note 3)
@@ -116,6 +123,10 @@ enum NativePluginIndex : std::int32_t {
   kNativePluginIndex_ZeltTwoLame = 11,
   kNativePluginIndex_ZeltWav = 12,
 };
+
+// How many native handlers there are: their indices run from 0 to
+// kNativePluginIndex_ZeltWav.
+inline constexpr int kNativePluginCount = kNativePluginIndex_ZeltWav + 1;
 
 // The GUID of the native handler at `index`, or the empty Guid for any value
 // outside 0 to 12. Never throws.

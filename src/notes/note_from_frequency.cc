@@ -19,7 +19,7 @@ namespace {
 constexpr float kLowestBase = 13.75f;  // the base of octave -1
 constexpr int kLowestOctave = -1;
 constexpr int kOctavesInRange = 11;
-constexpr int kAboveRangeOctave = kLowestOctave + kOctavesInRange;
+static_assert(kLowestOctave + kOctavesInRange == kAboveRangeOctave);
 constexpr int kNotesPerOctave = 12;
 constexpr int kExponentShift = 23;
 constexpr std::uint32_t kOctaveSpan = std::uint32_t{1} << kExponentShift;

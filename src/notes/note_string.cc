@@ -15,7 +15,6 @@ namespace {
 using platform::AsciiToUTF16;
 using platform::Localizer;
 
-constexpr unsigned short kMusicSharpSign = 0x266F;
 constexpr unsigned short kNumberSign = '#';
 constexpr unsigned short kFlat = 'b';
 constexpr char kSeparator[] = "/";

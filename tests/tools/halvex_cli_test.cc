@@ -1,39 +1,19 @@
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli.h"
+#include <halvex/utility.h>
+#include <halvex/version.h>
+
+#include "tool_run.h"
 
 namespace {
 
-using halvex::tool::Console;
-using halvex::tool::RunCli;
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args,
-                const std::string& input = "", bool inputIsTerminal = true) {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  Console console{in, out, err, inputIsTerminal};
-  const int status = RunCli(args, console);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+using halvex::tool::testing::Lines;
+using halvex::tool::testing::RunTool;
+using halvex::tool::testing::ToolRun;
 
 const std::string kSharp = "\xE2\x99\xAF";  // U+266F in UTF-8
 
@@ -112,6 +92,7 @@ TEST(HalvexCliNoteTest, JsonParsesBack) {
   const auto first = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(first["input"], "452");
   EXPECT_EQ(first["frequency"], 452.0);
+  EXPECT_EQ(first["askedFrequency"], 452.0);
   EXPECT_EQ(first["note"], 0);
   EXPECT_EQ(first["octave"], 4);
   EXPECT_EQ(first["name"], "A4");
@@ -121,6 +102,13 @@ TEST(HalvexCliNoteTest, JsonParsesBack) {
   EXPECT_TRUE(second["frequency"].is_null());
   EXPECT_EQ(second["inRange"], false);
   EXPECT_TRUE(second["cents"].is_null());
+
+  // With another tuning the library is asked with the scaled frequency.
+  const auto tuned = nlohmann::json::parse(
+      RunTool({"note", "--json", "--a4", "432", "432"}).out);
+  EXPECT_EQ(tuned["frequency"], 432.0);
+  EXPECT_EQ(tuned["askedFrequency"], 440.0);
+  EXPECT_EQ(tuned["name"], "A4");
 }
 
 TEST(HalvexCliNameTest, GivesTheNoteString) {
@@ -181,23 +169,24 @@ TEST(HalvexCliHandlerTest, StrangeInputIsPrintedSafely) {
   EXPECT_EQ(object["input"], "\xEF\xBF\xBD\xEF\xBF\xBDZelt");
 }
 
-TEST(HalvexCliHandlersTest, ListsTheThirteenHandlers) {
+TEST(HalvexCliHandlersTest, ListsEveryNativeHandler) {
+  constexpr auto kCount =
+      static_cast<std::size_t>(halvex::utility::kNativePluginCount);
   const ToolRun run = RunTool({"handlers"});
   EXPECT_EQ(run.status, 0);
   const auto lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 14u);
+  ASSERT_EQ(lines.size(), kCount + 1);
   EXPECT_EQ(lines[0], "index  name         GUID");
   EXPECT_EQ(lines[1],
             "0      ZeltAiff     775C126D-5387-4AF8-AA44-2209D40B102A");
-  EXPECT_EQ(lines[13],
+  EXPECT_EQ(lines[kCount],
             "12     ZeltWav      60DF8553-00C8-4FD7-8A07-6F25E30AB79C");
 
   const ToolRun json = RunTool({"handlers", "--json"});
   const auto objects = Lines(json.out);
-  ASSERT_EQ(objects.size(), 13u);
-  for (int index = 0; index < 13; ++index) {
-    const auto object =
-        nlohmann::json::parse(objects[static_cast<std::size_t>(index)]);
+  ASSERT_EQ(objects.size(), kCount);
+  for (std::size_t index = 0; index < kCount; ++index) {
+    const auto object = nlohmann::json::parse(objects[index]);
     EXPECT_EQ(object["index"], index);
     EXPECT_EQ(object["guid"].get<std::string>().size(), 36u);
   }
@@ -233,7 +222,10 @@ TEST(HalvexCliUsageTest, HelpVersionAndBadUsage) {
   const ToolRun noteHelp = RunTool({"note", "--help"});
   EXPECT_EQ(noteHelp.status, 0);
   EXPECT_NE(noteHelp.out.find("--a4"), std::string::npos);
-  EXPECT_EQ(RunTool({"--version"}).out, "halvex 0.1.0\n");
+  const std::string version = "halvex " + std::to_string(HALVEX_VERSION_MAJOR) +
+                              "." + std::to_string(HALVEX_VERSION_MINOR) + "." +
+                              std::to_string(HALVEX_VERSION_PATCH) + "\n";
+  EXPECT_EQ(RunTool({"--version"}).out, version);
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{
            {}, {"bogus"}, {"note", "--bogus"}, {"handler"}}) {

@@ -1,21 +1,65 @@
 #include "cli.h"
 
+#include <cstddef>
+#include <exception>
+#include <ios>
+#include <istream>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
 #include <halvex/version.h>
 
+#include "argument_order.h"
 #include "commands.h"
+#include "quoted_text.h"
 
 namespace halvex::tool {
 namespace {
+
+// CLI11's own messages may quote arguments; they are escaped and cut too,
+// at a length that leaves room for their words.
+constexpr std::size_t kParseErrorLengthLimit = 4 * kQuotedLengthLimit;
 
 std::string VersionText() {
   return "halvex " + std::to_string(HALVEX_VERSION_MAJOR) + "." +
          std::to_string(HALVEX_VERSION_MINOR) + "." +
          std::to_string(HALVEX_VERSION_PATCH);
+}
+
+// ": reason" when the failure carries the operating system's reason.
+std::string Reason(const std::exception& failure) {
+  const auto* system = dynamic_cast<const std::system_error*>(&failure);
+  if (system == nullptr ||
+      system->code().category() == std::iostream_category())
+    return "";
+  return ": " + system->code().message();
+}
+
+int ParseAndRun(CLI::App& app, const std::vector<std::string>& args,
+                Console& console, const Outcome& outcome) {
+  const OrderedArguments ordered = OrderArguments(app, args);
+  if (!ordered.error.empty()) {
+    console.err << ordered.error;
+    return kBadUsage;
+  }
+  std::vector<std::string> reversed(ordered.args.rbegin(), ordered.args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) {  // --help and --version
+      app.exit(error, console.out, console.err);
+      console.out.flush();
+      return kAllAnswered;
+    }
+    console.err << "halvex: " << Escaped(error.what(), kParseErrorLengthLimit)
+                << "\nRun with --help for more information.\n";
+    return kBadUsage;
+  }
+  console.out.flush();
+  return outcome.status();
 }
 
 }  // namespace
@@ -29,7 +73,7 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 all answered, 1 something not found, 2 bad usage or a "
-      "value that is no number.");
+      "value that is no number, 3 a failed read or write.");
 
   Outcome outcome;
   AddNoteCommand(app, console, outcome);
@@ -37,14 +81,22 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
   AddHandlerCommands(app, console, outcome);
   AddLifecycleCommand(app, console, outcome);
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
-    app.parse(reversed);
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error, console.out, console.err);
-    return status == 0 ? kAllAnswered : kBadUsage;
+    console.in.exceptions(std::ios::badbit);
+    console.out.exceptions(std::ios::badbit);
+    return ParseAndRun(app, args, console, outcome);
+  } catch (const std::exception& failure) {
+    if (console.out.bad()) {
+      console.err << "halvex: cannot write to standard output"
+                  << Reason(failure) << '\n';
+    } else if (console.in.bad()) {
+      console.err << "halvex: cannot read standard input" << Reason(failure)
+                  << '\n';
+    } else {
+      throw;
+    }
+    return kReadOrWriteFailed;
   }
-  return outcome.status();
 }
 
 }  // namespace halvex::tool

@@ -19,9 +19,11 @@ struct Console {
 inline constexpr int kAllAnswered = 0;
 inline constexpr int kNotFound = 1;
 inline constexpr int kBadUsage = 2;
+inline constexpr int kReadOrWriteFailed = 3;
 
 // Runs the tool on `args` (without the program name) and answers the exit
-// status.
+// status. A failed write to `console.out` or read from `console.in` ends the
+// run with kReadOrWriteFailed and a message on `console.err`.
 int RunCli(const std::vector<std::string>& args, Console& console);
 
 }  // namespace halvex::tool

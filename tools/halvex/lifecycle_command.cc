@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <halvex/utility.h>
@@ -29,11 +30,25 @@ void WriteTraceLine(const char* line, void* context) {
 
 const char* YesNo(bool answer) { return answer ? "true" : "false"; }
 
-void RunLifecycle(bool trace, Console& console) {
-  if (trace) {
+// Sends the state-change lines to the console while it lives, also when a
+// failed write ends the run early.
+class ConsoleTrace {
+ public:
+  explicit ConsoleTrace(Console& console) {
     pellmar::trace::SetTraceSink(&WriteTraceLine, &console);
     pellmar::trace::SetTraceLevel("AppStateChanged", 5);
   }
+  ConsoleTrace(const ConsoleTrace&) = delete;
+  ConsoleTrace& operator=(const ConsoleTrace&) = delete;
+  ~ConsoleTrace() {
+    pellmar::trace::SetTraceLevel("AppStateChanged", -1);
+    pellmar::trace::SetTraceSink(nullptr, nullptr);
+  }
+};
+
+void RunLifecycle(bool trace, Console& console) {
+  std::optional<ConsoleTrace> tracing;
+  if (trace) tracing.emplace(console);
   const char* currentName = "";
   boost::signals2::scoped_connection connection =
       utility::GetAppStateSignal().connect([&](utility::AppState state) {
@@ -49,10 +64,6 @@ void RunLifecycle(bool trace, Console& console) {
   for (const NamedState& named : kStates) {
     currentName = named.name;
     utility::NotifyAppStateChanged(named.state);
-  }
-  if (trace) {
-    pellmar::trace::SetTraceLevel("AppStateChanged", -1);
-    pellmar::trace::SetTraceSink(nullptr, nullptr);
   }
 }
 

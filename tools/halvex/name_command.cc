@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -6,7 +7,7 @@
 #include "commands.h"
 #include "note_text.h"
 #include "number_parsing.h"
-#include "utf_conversion.h"
+#include "quoted_text.h"
 
 namespace halvex::tool {
 namespace {
@@ -20,12 +21,21 @@ struct NameOptions {
 
 std::optional<int> ParseArgument(const std::string& text, const char* what,
                                  Console& console) {
-  const std::optional<int> value = ParseInteger(text);
-  if (!value) {
-    console.err << "halvex name: " << what << " '" << ValidUtf8(text)
-                << "' is not a whole number\n";
+  const ParsedInteger parsed = ParseInteger(text);
+  switch (parsed.kind) {
+    case WholeNumber::kValid:
+      return parsed.value;
+    case WholeNumber::kOutOfRange:
+      console.err << "halvex name: " << what << " " << Quoted(text)
+                  << " is out of range (" << std::numeric_limits<int>::min()
+                  << " to " << std::numeric_limits<int>::max() << ")\n";
+      break;
+    case WholeNumber::kNotWhole:
+      console.err << "halvex name: " << what << " " << Quoted(text)
+                  << " is not a whole number\n";
+      break;
   }
-  return value;
+  return std::nullopt;
 }
 
 void RunName(const NameOptions& options, Console& console, Outcome& outcome) {

@@ -1,6 +1,8 @@
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <istream>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,18 +11,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include <halvex/utility.h>
-
 #include "commands.h"
+#include "note_answer.h"
 #include "note_text.h"
+#include "number_formatting.h"
 #include "number_parsing.h"
+#include "quoted_text.h"
 #include "utf_conversion.h"
 
 namespace halvex::tool {
 namespace {
 
-constexpr double kStandardA4 = 440.0;
-constexpr double kLowestA = 13.75;  // the A that octave -1's notes count from
+// Longer lines are skipped unread, so that endless input without a line
+// break cannot exhaust memory.
+constexpr std::size_t kLongestLine = 4096;
 
 struct NoteOptions {
   std::vector<std::string> frequencies;
@@ -30,97 +34,71 @@ struct NoteOptions {
   bool json = false;
 };
 
-enum class Range { kInside, kBelow, kAbove, kNotAFrequency };
-
-struct Answer {
-  double frequency;
-  int note;
-  int octave;
-  Range range;
-  double cents;
-};
-
-std::string FormatNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 std::string FormatCents(double cents) {
   const long rounded = std::lround(cents);
   return (rounded < 0 ? "" : "+") + std::to_string(rounded);
 }
 
-// `frequency` in a tuning whose A4 lies at `a4` hertz.
-Answer Analyse(double frequency, double a4) {
-  const double scaled = frequency * (kStandardA4 / a4);
-  Answer answer{frequency, 0, 0, Range::kInside, 0.0};
-  answer.note =
-      utility::GetNoteFromFrequency(static_cast<float>(scaled), &answer.octave);
-  if (std::isnan(scaled)) {
-    answer.range = Range::kNotAFrequency;
-    return answer;
-  }
-  if (answer.octave == 10) {
-    answer.range = Range::kAbove;
-    return answer;
-  }
-  const double reference =
-      kLowestA * std::exp2(answer.octave + 1 + answer.note / 12.0);
-  answer.cents =
-      scaled > 0 ? 1200.0 * std::log2(scaled / reference) : -INFINITY;
-  // Everything far below the lowest A folds onto it.
-  if (answer.cents < -50.0) answer.range = Range::kBelow;
-  return answer;
-}
-
-const char* RangeText(Range range) {
+const char* RangeText(NoteRange range) {
   switch (range) {
-    case Range::kBelow:
+    case NoteRange::kBelow:
       return "below the range of notes";
-    case Range::kAbove:
+    case NoteRange::kAbove:
       return "above the range of notes";
-    case Range::kNotAFrequency:
+    case NoteRange::kNotAFrequency:
       return "not a frequency";
-    case Range::kInside:
+    case NoteRange::kInside:
       break;
   }
   return "";
 }
 
+// JSON has no infinity or NaN; they show as null.
+nlohmann::json JsonNumber(double value) {
+  return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+}
+
 class NoteAnswerer {
  public:
-  NoteAnswerer(const NoteOptions& options, double a4, Console& console,
+  NoteAnswerer(const NoteOptions& options, double factor, Console& console,
                Outcome& outcome)
-      : options_(options), a4_(a4), console_(console), outcome_(outcome) {}
+      : options_(options),
+        factor_(factor),
+        console_(console),
+        outcome_(outcome) {}
 
   void AnswerText(std::string_view text, const std::string& where) {
-    const std::optional<double> frequency = ParseReal(text);
+    const std::optional<float> frequency = ParseFloat(text);
     if (!frequency) {
-      console_.err << "halvex note: " << where << "'" << ValidUtf8(text)
-                   << "' is not a number (expected a frequency in hertz)\n";
+      console_.err << "halvex note: " << where << Quoted(text)
+                   << " is not a number (expected a frequency in hertz)\n";
       outcome_.BadUsage();
       return;
     }
-    Print(std::string(text), Analyse(*frequency, a4_));
+    Print(text, AnswerNote(*frequency, factor_));
   }
 
  private:
-  void Print(const std::string& input, const Answer& answer) {
+  void Print(std::string_view input, const NoteAnswer& answer) {
     const std::string name = NoteName(answer.note, answer.octave,
                                       options_.flatsOnly, options_.ascii);
+    const bool inside = answer.range == NoteRange::kInside;
     if (options_.json) {
-      nlohmann::json object = {
-          {"input", input},      {"frequency", answer.frequency},
-          {"note", answer.note}, {"octave", answer.octave},
-          {"name", name},        {"inRange", answer.range == Range::kInside}};
-      object["cents"] = answer.range == Range::kInside
-                            ? nlohmann::json(answer.cents)
-                            : nlohmann::json(nullptr);
+      const nlohmann::json object = {
+          {"input", ValidUtf8(input)},
+          {"frequency", JsonNumber(answer.frequency)},
+          {"askedFrequency", JsonNumber(answer.asked)},
+          {"note", answer.note},
+          {"octave", answer.octave},
+          {"name", name},
+          {"inRange", inside},
+          {"cents",
+           inside ? JsonNumber(answer.cents) : nlohmann::json(nullptr)},
+      };
       console_.out << object.dump() << '\n';
     } else {
-      console_.out << FormatNumber(answer.frequency) << " Hz  ";
-      if (answer.range == Range::kInside) {
+      console_.out << ShortestText(answer.frequency) << " Hz  ";
+      if (inside) {
         console_.out << name << "  " << FormatCents(answer.cents) << " cents";
       } else {
         console_.out << RangeText(answer.range);
@@ -132,7 +110,7 @@ class NoteAnswerer {
   }
 
   const NoteOptions& options_;
-  double a4_;
+  double factor_;
   Console& console_;
   Outcome& outcome_;
 };
@@ -144,26 +122,65 @@ std::string_view Trimmed(std::string_view line) {
   return line.substr(first, last - first + 1);
 }
 
+enum class LineRead { kLine, kTooLong, kEnd };
+
+// A read error throws, through the stream's exceptions().
+LineRead ReadLine(std::istream& in, std::string& line) {
+  char buffer[kLongestLine + 1];
+  in.getline(buffer, sizeof buffer);
+  const auto count = static_cast<std::size_t>(in.gcount());
+  if (in.fail()) {
+    if (count == 0) return LineRead::kEnd;
+    in.clear();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return LineRead::kTooLong;
+  }
+  // gcount counts the line break too, unless the input ended first.
+  line.assign(buffer, in.eof() ? count : count - 1);
+  return LineRead::kLine;
+}
+
+void AnswerInput(NoteAnswerer& answerer, Console& console, Outcome& outcome) {
+  std::string line;
+  for (long number = 1;; ++number) {
+    const std::string where = "line " + std::to_string(number) + ": ";
+    switch (ReadLine(console.in, line)) {
+      case LineRead::kEnd:
+        return;
+      case LineRead::kTooLong:
+        console.err << "halvex note: " << where << "longer than "
+                    << kLongestLine << " bytes, skipped\n";
+        outcome.BadUsage();
+        break;
+      case LineRead::kLine:
+        if (const std::string_view text = Trimmed(line); !text.empty()) {
+          answerer.AnswerText(text, where);
+        }
+        break;
+    }
+  }
+}
+
 void RunNote(const NoteOptions& options, Console& console, Outcome& outcome) {
-  const std::optional<double> a4 = ParseReal(options.a4);
-  if (!a4 || !std::isfinite(*a4) || *a4 <= 0) {
-    console.err << "halvex note: --a4 '" << ValidUtf8(options.a4)
-                << "' is not a positive frequency in hertz\n";
+  const std::optional<double> a4 = ParseDouble(options.a4);
+  const std::optional<double> factor =
+      a4 ? TuningFactor(*a4) : std::optional<double>();
+  if (!factor) {
+    console.err << "halvex note: --a4 " << Quoted(options.a4);
+    if (a4 && std::isfinite(*a4) && *a4 > 0) {
+      console.err << " is too low: scaling frequencies to it overflows\n";
+    } else {
+      console.err << " is not a positive frequency in hertz\n";
+    }
     outcome.BadUsage();
     return;
   }
-  NoteAnswerer answerer(options, *a4, console, outcome);
+  NoteAnswerer answerer(options, *factor, console, outcome);
   const bool fromInput =
       (options.frequencies.size() == 1 && options.frequencies[0] == "-") ||
       (options.frequencies.empty() && !console.inputIsTerminal);
   if (fromInput) {
-    std::string line;
-    for (int number = 1; std::getline(console.in, line); ++number) {
-      const std::string_view text = Trimmed(line);
-      if (!text.empty()) {
-        answerer.AnswerText(text, "line " + std::to_string(number) + ": ");
-      }
-    }
+    AnswerInput(answerer, console, outcome);
     return;
   }
   if (options.frequencies.empty()) {
@@ -191,7 +208,10 @@ void AddNoteCommand(CLI::App& app, Console& console, Outcome& outcome) {
   command->add_flag("--flats", options->flatsOnly,
                     "Name black keys by their flat alone");
   command->add_flag("--ascii", options->ascii, "Show '#' for the sharp sign");
-  command->add_option("--a4", options->a4, "Reference pitch of A4 in hertz")
+  command
+      ->add_option("--a4", options->a4,
+                   "Reference pitch of A4 in hertz; the library is asked "
+                   "with each frequency scaled to A4 = 440 Hz")
       ->type_name("HZ")
       ->capture_default_str();
   command->add_flag("--json", options->json, "One JSON object per answer");

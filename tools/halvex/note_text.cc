@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include <halvex/text.h>
 #include <halvex/utility.h>
-
-#include "utf_conversion.h"
 
 namespace halvex::tool {
 
 std::string NoteName(int note, int octave, bool flatsOnly, bool ascii) {
-  constexpr unsigned short kSharpSign = 0x266F;
   constexpr unsigned short kNumberSign = '#';
   utility::U16String text;
   utility::GetNoteString(text, note, octave, flatsOnly);
-  if (ascii) std::replace(text.begin(), text.end(), kSharpSign, kNumberSign);
-  return ToUtf8(text);
+  if (ascii) {
+    std::replace(text.begin(), text.end(), utility::kMusicSharpSign,
+                 kNumberSign);
+  }
+  return utility::ToUtf8(text);
 }
 
 }  // namespace halvex::tool

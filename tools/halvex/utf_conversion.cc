@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <halvex/text.h>
+
 namespace halvex::tool {
 namespace {
 
@@ -13,27 +15,6 @@ bool IsHighSurrogate(std::uint32_t unit) {
 }
 bool IsLowSurrogate(std::uint32_t unit) {
   return unit >= 0xDC00 && unit < 0xE000;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t point) {
-  auto put = [&out](std::uint32_t byte) {
-    out.push_back(static_cast<char>(byte));
-  };
-  if (point < 0x80) {
-    put(point);
-  } else if (point < 0x800) {
-    put(0xC0 | (point >> 6));
-    put(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    put(0xE0 | (point >> 12));
-    put(0x80 | ((point >> 6) & 0x3F));
-    put(0x80 | (point & 0x3F));
-  } else {
-    put(0xF0 | (point >> 18));
-    put(0x80 | ((point >> 12) & 0x3F));
-    put(0x80 | ((point >> 6) & 0x3F));
-    put(0x80 | (point & 0x3F));
-  }
 }
 
 }  // namespace
@@ -78,22 +59,8 @@ utility::U16String FromUtf8(std::string_view text) {
   return wide;
 }
 
-std::string ToUtf8(const utility::U16String& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t point = text[i];
-    if (IsHighSurrogate(point) && i + 1 < text.size() &&
-        IsLowSurrogate(text[i + 1])) {
-      point = 0x10000 + ((point - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-      ++i;
-    } else if (IsHighSurrogate(point) || IsLowSurrogate(point)) {
-      point = kReplacement;
-    }
-    AppendUtf8(out, point);
-  }
-  return out;
+std::string ValidUtf8(std::string_view text) {
+  return utility::ToUtf8(FromUtf8(text));
 }
-
-std::string ValidUtf8(std::string_view text) { return ToUtf8(FromUtf8(text)); }
 
 }  // namespace halvex::tool

@@ -1,0 +1,152 @@
+// How the tool reads its arguments: "--" anywhere, numbers that begin with
+// "-", numbers beyond the range of a double, unknown names.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool_run.h"
+
+namespace {
+
+using halvex::tool::testing::Lines;
+using halvex::tool::testing::RunTool;
+using halvex::tool::testing::ToolRun;
+
+const std::string kBelow = "below the range of notes  (note 0, octave -1)";
+const std::string kAbove = "above the range of notes  (note 0, octave 10)";
+const std::string kNotAFrequency = "not a frequency  (note 0, octave 10)";
+
+TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> out;
+  } cases[] = {
+      {{"note", "-inf", "-nan", "-.5", "-5"},
+       {"-inf Hz  " + kBelow, "-nan Hz  " + kNotAFrequency,
+        "-0.5 Hz  " + kBelow, "-5 Hz  " + kBelow}},
+      {{"note", "440", "--", "-inf"},
+       {"440 Hz  A4  +0 cents  (note 0, octave 4)", "-inf Hz  " + kBelow}},
+      {{"note", "440", "--", "--json"},
+       {"440 Hz  A4  +0 cents  (note 0, octave 4)"}},
+      {{"note", "--a4", "432", "-.5", "--ascii", "466.16"},
+       {"-0.5 Hz  " + kBelow,
+        "466.16 Hz  A#/Bb4  +32 cents  (note 1, octave 4)"}},
+      {{"note", "--a4=432", "432"},
+       {"432 Hz  A4  +0 cents  (note 0, octave 4)"}},
+      {{"name", "--flats", "-1", "--", "4"}, {"4"}},
+      {{"name", "1", "--flats", "4"}, {"Bb4"}},
+      {{"name", "--", "1", "4"},
+       {"A"
+        "\xE2\x99\xAF"
+        "/Bb4"}},
+  };
+  for (const auto& row : cases) {
+    const ToolRun run = RunTool(row.args);
+    EXPECT_EQ(Lines(run.out), row.out) << row.args.back();
+  }
+  // What follows "--" is never an option, and a positional argument before
+  // it does not end the options.
+  const ToolRun json = RunTool({"note", "440", "--json", "--", "--json"});
+  EXPECT_EQ(json.status, 2);
+  EXPECT_EQ(json.out.substr(0, 1), "{");
+  EXPECT_EQ(json.err,
+            "halvex note: '--json' is not a number (expected a frequency in "
+            "hertz)\n");
+}
+
+TEST(HalvexCliArgumentsTest, NumbersBeyondTheRangeRoundAsStrtodDoes) {
+  const std::string digits400(400, '9');
+  const struct {
+    std::string text;
+    std::string out;
+  } cases[] = {
+      {"1e309", "inf Hz  " + kAbove},
+      {digits400, "inf Hz  " + kAbove},
+      {"-" + digits400, "-inf Hz  " + kBelow},
+      {"1e39", "inf Hz  " + kAbove},  // beyond the float the library takes
+      {"1e-400", "0 Hz  " + kBelow},
+      {"+1e-50", "0 Hz  " + kBelow},
+      {"1e-45", "1e-45 Hz  " + kBelow},
+      {"INFINITY", "inf Hz  " + kAbove},
+  };
+  for (const auto& row : cases) {
+    const ToolRun run = RunTool({"note", row.text});
+    EXPECT_EQ(run.status, 0) << row.text;
+    EXPECT_EQ(run.out, row.out + "\n") << row.text;
+  }
+  for (const char* notNumbers : {"0x10", "1e", "--5", "+-5", "++5", " 440",
+                                 "440 ", "4,40", "", "nan(", "1_000"}) {
+    const ToolRun run = RunTool({"note", "--", notNumbers});
+    EXPECT_EQ(run.status, 2) << notNumbers;
+    EXPECT_EQ(run.out, "") << notNumbers;
+  }
+}
+
+TEST(HalvexCliArgumentsTest, WholeNumbersOutOfRangeAreSaidToBe) {
+  const ToolRun big = RunTool({"name", std::string(400, '1'), "4"});
+  EXPECT_EQ(big.status, 2);
+  EXPECT_EQ(big.err, "halvex name: NOTE '" + std::string(60, '1') +
+                         "'... is out of range (-2147483648 to 2147483647)\n");
+  const ToolRun small = RunTool({"name", "0", "-2147483649"});
+  EXPECT_EQ(small.err,
+            "halvex name: OCTAVE '-2147483649' is out of range (-2147483648 "
+            "to 2147483647)\n");
+  EXPECT_EQ(RunTool({"name", "3", "2147483647"}).out, "C2147483648\n");
+  EXPECT_EQ(RunTool({"name", "1.5", "4"}).err,
+            "halvex name: NOTE '1.5' is not a whole number\n");
+}
+
+TEST(HalvexCliArgumentsTest, ReferencePitchMustKeepTheScalingFinite) {
+  const struct {
+    const char* a4;
+    const char* why;
+  } refused[] = {
+      {"1e-307", "is too low: scaling frequencies to it overflows"},
+      {"4.9e-324", "is too low: scaling frequencies to it overflows"},
+      {"0", "is not a positive frequency in hertz"},
+      {"-440", "is not a positive frequency in hertz"},
+      {"1e400", "is not a positive frequency in hertz"},
+      {"nan", "is not a positive frequency in hertz"},
+      {"x", "is not a positive frequency in hertz"},
+  };
+  for (const auto& row : refused) {
+    const ToolRun run = RunTool({"note", "--a4", row.a4, "0"});
+    EXPECT_EQ(run.status, 2) << row.a4;
+    EXPECT_EQ(run.out, "") << row.a4;
+    EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
+                           row.why + "\n");
+  }
+  // The smallest accepted pitch: 0 Hz stays 0 Hz, and large values overflow
+  // to infinity rather than to NaN.
+  const ToolRun low = RunTool({"note", "--a4", "1e-300", "0", "1"});
+  EXPECT_EQ(low.status, 0);
+  EXPECT_EQ(Lines(low.out),
+            (std::vector<std::string>{"0 Hz  " + kBelow, "1 Hz  " + kAbove}));
+}
+
+TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"bogus"}, "halvex: unknown subcommand 'bogus'\n"},
+      {{"bogus", "note"}, "halvex: unknown subcommand 'bogus'\n"},
+      {{"note", "--bogus", "440"}, "halvex note: unknown option '--bogus'\n"},
+      {{"note", "440", "-x"}, "halvex note: unknown option '-x'\n"},
+      {{"handlers", "x", "--json"},
+       "halvex handlers: unexpected argument 'x'\n"},
+      {{"name", "1", "2", "3"}, "halvex name: unexpected argument '3'\n"},
+      {{}, "halvex: A subcommand is required\n"},
+  };
+  for (const auto& row : cases) {
+    const ToolRun run = RunTool(row.args);
+    EXPECT_EQ(run.status, 2) << row.err;
+    EXPECT_EQ(run.out, "") << row.err;
+    EXPECT_EQ(run.err, row.err + "Run with --help for more information.\n");
+  }
+  EXPECT_EQ(RunTool({"--help", "bogus"}).status, 0);
+}
+
+}  // namespace

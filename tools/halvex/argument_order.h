@@ -1,0 +1,28 @@
+#ifndef HALVEX_TOOLS_HALVEX_ARGUMENT_ORDER_H_
+#define HALVEX_TOOLS_HALVEX_ARGUMENT_ORDER_H_
+
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace halvex::tool {
+
+struct OrderedArguments {
+  std::vector<std::string> args;
+  // A message naming an unknown subcommand or option; empty when there is
+  // none.
+  std::string error;
+};
+
+// Orders the arguments of a run for `app` as CLI11 reads them best: the
+// top-level options, the subcommand, its options with their values, then
+// "--" and its positional arguments in their order. So "--" may stand
+// anywhere after the subcommand, and a text that reads as a number ("-5",
+// "-inf", "-.5") is a positional argument, not an option.
+OrderedArguments OrderArguments(const CLI::App& app,
+                                const std::vector<std::string>& args);
+
+}  // namespace halvex::tool
+
+#endif  // HALVEX_TOOLS_HALVEX_ARGUMENT_ORDER_H_
