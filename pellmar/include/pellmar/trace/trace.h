@@ -41,6 +41,16 @@ PELLMAR_API bool ParseTraceSettings(const char* list);
 
 // Where Trace writes. A null sink restores the default, standard error.
 // The sink may be called from several threads at once.
+//
+// When SetTraceSink returns, no call of the sink it replaced is running or
+// can start, so its context may be freed; only a call on the calling thread
+// itself, when a sink swaps sinks, may still be on the stack. It waits for
+// the calls running on other threads to return, so a sink must not wait for
+// a thread that may be swapping sinks. A sink may call Trace (the line goes
+// to the sink installed at that moment) and SetTraceSink; two threads may
+// swap at once, from inside sinks too, without waiting for each other: each
+// waits only for the calls of the sink that it replaced. Throws
+// std::bad_alloc, changing nothing, when memory is exhausted.
 using TraceSink = void (*)(const char* line, void* context);
 PELLMAR_API void SetTraceSink(TraceSink sink, void* context);
 
