@@ -24,7 +24,11 @@ PELLMAR_API std::int32_t TraceChangeCount() noexcept;
 PELLMAR_API bool TraceEnabled(const char* category, int level,
                               bool inheritDefault);
 
-// Writes one whole line, with its line end, to the sink.
+// Writes one whole line, with its line end, to the sink. The default sink
+// passes the bytes to standard error unchanged (on Windows through the
+// handle, whatever the mode of the C runtime's stream) and throws
+// std::runtime_error when standard error refuses them; a process without
+// standard error on Windows discards them.
 PELLMAR_API void Trace(const char* line);
 
 // Traces `category` up to `maxLevel`; a negative `maxLevel` removes the
