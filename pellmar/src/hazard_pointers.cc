@@ -16,40 +16,12 @@
 
 namespace pellmar::detail {
 
-constexpr std::size_t kCacheLine = 64;
-constexpr std::size_t kSlotsPerChunk = 7;
-
-struct alignas(kCacheLine) HazardChunk {
-  std::atomic<const Retirable*> slots[kSlotsPerChunk];
-  // Deeper nesting than the chunk holds; written by the owner only.
-  std::atomic<HazardChunk*> next{nullptr};
-};
-
-// One thread's slots at a time; never freed, reused after the thread ends.
-struct HazardRecord {
-  HazardChunk chunk;
-  std::atomic<bool> inUse{true};
-  HazardRecord* nextRecord = nullptr;
-};
-
 std::atomic<bool> writersFlushReaders{false};
 
-namespace {
-
-std::atomic<HazardRecord*> records{nullptr};
-
-struct ThreadHazards {
-  HazardRecord* record;
-  std::size_t depth;
-  // The thread is ending: a guard made now gives its record back at once.
-  bool ending;
-};
-
 #if defined(_WIN32)
-thread_local ThreadHazards threadHazards{nullptr, 0, false};
+thread_local constinit ThreadHazards threadHazards{nullptr, 0, false};
 #else
-// Reached on every read; the library is loaded with its host, not later.
-thread_local ThreadHazards threadHazards
+thread_local constinit ThreadHazards threadHazards
     __attribute__((tls_model("initial-exec"))){nullptr, 0, false};
 #endif
 
@@ -57,6 +29,10 @@ void ReleaseRecord(ThreadHazards& mine) noexcept {
   mine.record->inUse.store(false, std::memory_order_release);
   mine.record = nullptr;
 }
+
+namespace {
+
+std::atomic<HazardRecord*> records{nullptr};
 
 struct RecordReleaser {
   bool armed = false;
@@ -169,22 +145,14 @@ const Retirable* retired = nullptr;
 
 }  // namespace
 
-HazardGuard::HazardGuard() {
-  ThreadHazards& mine = threadHazards;
+std::atomic<const Retirable*>* AcquireSlot(ThreadHazards& mine) {
   if (mine.record == nullptr) AcquireRecord(mine);
   try {
-    slot_ = SlotAt(*mine.record, mine.depth);
+    return SlotAt(*mine.record, mine.depth);
   } catch (...) {
     if (mine.depth == 0 && mine.ending) ReleaseRecord(mine);
     throw;
   }
-  ++mine.depth;
-}
-
-HazardGuard::~HazardGuard() {
-  slot_->store(nullptr, std::memory_order_release);
-  ThreadHazards& mine = threadHazards;
-  if (--mine.depth == 0 && mine.ending) ReleaseRecord(mine);
 }
 
 void WaitUntilUnmarked(const Retirable* object) noexcept {

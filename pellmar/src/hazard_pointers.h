@@ -20,8 +20,6 @@
 
 namespace pellmar::detail {
 
-struct HazardRecord;
-
 // An object that can be retired; the owner derives from it.
 struct Retirable {
   virtual ~Retirable() = default;
@@ -31,14 +29,64 @@ struct Retirable {
 // Set once before a thread's first mark, never changed afterwards.
 extern std::atomic<bool> writersFlushReaders;
 
+inline constexpr std::size_t kCacheLine = 64;
+inline constexpr std::size_t kSlotsPerChunk = 7;
+
+struct alignas(kCacheLine) HazardChunk {
+  std::atomic<const Retirable*> slots[kSlotsPerChunk];
+  // Deeper nesting than the chunk holds; written by the owner only.
+  std::atomic<HazardChunk*> next{nullptr};
+};
+
+// One thread's slots at a time; never freed, reused after the thread ends.
+struct HazardRecord {
+  HazardChunk chunk;
+  std::atomic<bool> inUse{true};
+  HazardRecord* nextRecord = nullptr;
+};
+
+struct ThreadHazards {
+  HazardRecord* record;
+  std::size_t depth;
+  // The thread is ending: a guard made now gives its record back at once.
+  bool ending;
+};
+
+#if defined(_WIN32)
+extern thread_local constinit ThreadHazards threadHazards;
+#else
+// Reached on every read; the library is loaded with its host, not later.
+extern thread_local constinit ThreadHazards threadHazards
+    __attribute__((tls_model("initial-exec")));
+#endif
+
+// The slot for a thread without a record yet, or nested deeper than its
+// first chunk: may allocate.
+std::atomic<const Retirable*>* AcquireSlot(ThreadHazards& mine);
+void ReleaseRecord(ThreadHazards& mine) noexcept;
+
 // Marks one object while it lives. Guards of one thread nest to any depth
 // (a trace sink that traces again); each ends on the thread that made it, in
 // reverse order. Construction throws std::bad_alloc when a thread's first
 // guard, or a deeper nesting than ever before, finds no memory for its slot.
 class HazardGuard {
  public:
-  HazardGuard();
-  ~HazardGuard();
+  HazardGuard() {
+    ThreadHazards& mine = threadHazards;
+    if (mine.record != nullptr && mine.depth < kSlotsPerChunk) [[likely]] {
+      slot_ = &mine.record->chunk.slots[mine.depth];
+    } else {
+      slot_ = AcquireSlot(mine);
+    }
+    ++mine.depth;
+  }
+  ~HazardGuard() {
+    slot_->store(nullptr, std::memory_order_release);
+    ThreadHazards& mine = threadHazards;
+    if (--mine.depth == 0 && mine.ending) [[unlikely]] {
+      ReleaseRecord(mine);
+    }
+  }
   HazardGuard(const HazardGuard&) = delete;
   HazardGuard& operator=(const HazardGuard&) = delete;
 
