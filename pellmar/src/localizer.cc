@@ -14,6 +14,7 @@
 #include <pellmar/controls.h>
 
 #include "hazard_pointers.h"
+#include "translation_table.h"
 #include "utf8.h"
 
 namespace pellmar::config {
@@ -24,14 +25,13 @@ using Translations = std::map<std::string, U16String, std::less<>>;
 
 // Replaced whole by every install and clear, never changed once published.
 struct TranslationSet : detail::Retirable {
-  explicit TranslationSet(Translations entries)
-      : translations(std::move(entries)) {
+  explicit TranslationSet(Translations entries) : table(std::move(entries)) {
     liveSets.fetch_add(1, std::memory_order_relaxed);
   }
   ~TranslationSet() override {
     liveSets.fetch_sub(1, std::memory_order_relaxed);
   }
-  const Translations translations;
+  const detail::TranslationTable table;
   static inline std::atomic<std::size_t> liveSets{0};
 };
 
@@ -79,8 +79,7 @@ U16String Localizer::LookupString(const char* key) const {
   {
     detail::HazardGuard guard;
     if (const TranslationSet* set = guard.Protect(installedSet)) {
-      const auto found = set->translations.find(name);
-      if (found != set->translations.end()) return found->second;
+      if (const U16String* found = set->table.Find(name)) return *found;
     }
   }
   const std::string_view fallback =
@@ -96,7 +95,7 @@ bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
   if (const TranslationSet* set =
           installedSet.load(std::memory_order_relaxed)) {
     // Keys of the new text win: insert skips keys already there.
-    parsed->insert(set->translations.begin(), set->translations.end());
+    parsed->insert(set->table.entries().begin(), set->table.entries().end());
   }
   Publish(new TranslationSet(std::move(*parsed)));
   return true;
