@@ -51,9 +51,10 @@ PELLMAR_API bool ParseTraceSettings(const char* list);
 // itself, when a sink swaps sinks, may still be on the stack. It waits for
 // the calls running on other threads to return, so a sink must not wait for
 // a thread that may be swapping sinks. A sink may call Trace (the line goes
-// to the sink installed at that moment) and SetTraceSink; two threads may
-// swap at once, from inside sinks too, without waiting for each other: each
-// waits only for the calls of the sink that it replaced. Throws
+// to the sink installed at that moment) and SetTraceSink. Swaps cannot wait
+// for each other in a cycle, even two made at once from inside calls of one
+// sink: each waits only for the calls of the sink that it replaced, and such
+// a call that swaps in turn waits only for calls of newer sinks. Throws
 // std::bad_alloc, changing nothing, when memory is exhausted.
 using TraceSink = void (*)(const char* line, void* context);
 PELLMAR_API void SetTraceSink(TraceSink sink, void* context);
