@@ -1,15 +1,20 @@
 #include "pellmar/config/localizer.h"
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include <pellmar/controls.h>
+
+#include "hazard_pointers.h"
+#include "translation_table.h"
 #include "utf8.h"
 
 namespace pellmar::config {
@@ -18,8 +23,29 @@ namespace {
 using utility::U16String;
 using Translations = std::map<std::string, U16String, std::less<>>;
 
-std::shared_mutex translationsMutex;
-Translations translations;
+// Replaced whole by every install and clear, never changed once published.
+struct TranslationSet : detail::Retirable {
+  explicit TranslationSet(Translations entries) : table(std::move(entries)) {
+    liveSets.fetch_add(1, std::memory_order_relaxed);
+  }
+  ~TranslationSet() override {
+    liveSets.fetch_sub(1, std::memory_order_relaxed);
+  }
+  const detail::TranslationTable table;
+  static inline std::atomic<std::size_t> liveSets{0};
+};
+
+// Null while nothing is installed.
+std::atomic<const TranslationSet*> installedSet{nullptr};
+// Installs and clears one at a time, so that none is lost; lookups never
+// take it.
+std::mutex installMutex;
+
+void Publish(const TranslationSet* next) {
+  const TranslationSet* const previous =
+      installedSet.exchange(next, std::memory_order_seq_cst);
+  if (previous != nullptr) detail::Retire(previous);
+}
 
 std::optional<Translations> ParseTranslations(std::string_view text) {
   Translations parsed;
@@ -51,9 +77,9 @@ U16String Localizer::LookupString(const char* key) const {
   const std::size_t equals = whole.find('=');
   const std::string_view name = whole.substr(0, equals);
   {
-    std::shared_lock lock(translationsMutex);
-    if (auto found = translations.find(name); found != translations.end()) {
-      return found->second;
+    detail::HazardGuard guard;
+    if (const TranslationSet* set = guard.Protect(installedSet)) {
+      if (const U16String* found = set->table.Find(name)) return *found;
     }
   }
   const std::string_view fallback =
@@ -65,9 +91,13 @@ bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
   if (utf8Text == nullptr && length != 0) return false;
   auto parsed = ParseTranslations(std::string_view(utf8Text, length));
   if (!parsed) return false;
-  std::unique_lock lock(translationsMutex);
-  parsed->merge(translations);
-  translations = std::move(*parsed);
+  std::lock_guard lock(installMutex);
+  if (const TranslationSet* set =
+          installedSet.load(std::memory_order_relaxed)) {
+    // Keys of the new text win: insert skips keys already there.
+    parsed->insert(set->table.entries().begin(), set->table.entries().end());
+  }
+  Publish(new TranslationSet(std::move(*parsed)));
   return true;
 }
 
@@ -82,8 +112,16 @@ bool Localizer::InstallTranslationsFromFile(const char* path) {
 }
 
 void Localizer::ClearTranslations() {
-  std::unique_lock lock(translationsMutex);
-  translations.clear();
+  std::lock_guard lock(installMutex);
+  Publish(nullptr);
 }
 
 }  // namespace pellmar::config
+
+namespace pellmar::controls {
+
+std::size_t LiveTranslationSets() {
+  return config::TranslationSet::liveSets.load(std::memory_order_relaxed);
+}
+
+}  // namespace pellmar::controls

@@ -1,12 +1,10 @@
 #include "pellmar/trace/trace.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,21 +79,8 @@ Settings& TheSettings() {
   return settings;
 }
 
-void WriteToStandardError(const char* line, void*) {
-  std::fputs(line, stderr);
-  std::fflush(stderr);
-}
-
-struct Sink {
-  trace::TraceSink write = WriteToStandardError;
-  void* context = nullptr;
-};
-std::mutex sinkMutex;
-Sink sink;
-
 std::atomic<bool> changeCountFixed{false};
 std::atomic<std::int32_t> fixedChangeCount{0};
-std::atomic<bool> traceThrows{false};
 std::atomic<bool> recordingCalls{false};
 std::mutex recordedCallsMutex;
 std::vector<controls::TraceEnabledCall> recordedCalls;
@@ -118,19 +103,6 @@ bool TraceEnabled(const char* category, int level, bool inheritDefault) {
   }
   if (category == nullptr) return false;
   return TheSettings().Enabled(category, level, inheritDefault);
-}
-
-void Trace(const char* line) {
-  if (traceThrows.load(std::memory_order_relaxed)) {
-    throw std::runtime_error("trace output failed");
-  }
-  if (line == nullptr) return;
-  Sink current;
-  {
-    std::lock_guard lock(sinkMutex);
-    current = sink;
-  }
-  current.write(line, current.context);
 }
 
 void SetTraceLevel(const char* category, int maxLevel) {
@@ -156,11 +128,6 @@ bool ParseTraceSettings(const char* list) {
   return true;
 }
 
-void SetTraceSink(TraceSink write, void* context) {
-  std::lock_guard lock(sinkMutex);
-  sink = write ? Sink{write, context} : Sink{};
-}
-
 }  // namespace trace
 
 namespace controls {
@@ -182,8 +149,6 @@ std::vector<TraceEnabledCall> RecordedTraceEnabledCalls() {
   std::lock_guard lock(recordedCallsMutex);
   return recordedCalls;
 }
-
-void MakeTraceThrow(bool on) { traceThrows.store(on); }
 
 }  // namespace controls
 }  // namespace pellmar

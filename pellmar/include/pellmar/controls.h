@@ -6,6 +6,7 @@
 // services answer. Any thread may call them; each takes effect for every
 // module of the process. Unused, they cost the services one relaxed load.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ PELLMAR_API void MakeTraceThrow(bool on);
 // GetCurrentThreadID answers `id` on every thread until released.
 PELLMAR_API void FixCurrentThreadID(std::uint32_t id);
 PELLMAR_API void ReleaseCurrentThreadID();
+
+// How many sets of translations the Localizer holds: the installed one and
+// any replaced set that a lookup may still be reading.
+PELLMAR_API std::size_t LiveTranslationSets();
 
 // Undoes every control above.
 PELLMAR_API void ResetControls();

@@ -3,7 +3,10 @@
 
 // The process-wide store of translated user-visible texts. Keys have the form
 // "$$$/module/group/name=default text". Every member may be called from any
-// thread at any time.
+// thread at any time. Lookups take no lock and write no memory shared with
+// other threads, and each sees the translations of one install or clear as a
+// whole; installs and clears replace them one at a time, each waiting until
+// no lookup on another thread still reads what it replaced.
 
 #include <cstddef>
 

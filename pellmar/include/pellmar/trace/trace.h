@@ -24,7 +24,11 @@ PELLMAR_API std::int32_t TraceChangeCount() noexcept;
 PELLMAR_API bool TraceEnabled(const char* category, int level,
                               bool inheritDefault);
 
-// Writes one whole line, with its line end, to the sink.
+// Writes one whole line, with its line end, to the sink. The default sink
+// passes the bytes to standard error unchanged (on Windows through the
+// handle, whatever the mode of the C runtime's stream) and throws
+// std::runtime_error when standard error refuses them; a process without
+// standard error on Windows discards them.
 PELLMAR_API void Trace(const char* line);
 
 // Traces `category` up to `maxLevel`; a negative `maxLevel` removes the
@@ -41,6 +45,17 @@ PELLMAR_API bool ParseTraceSettings(const char* list);
 
 // Where Trace writes. A null sink restores the default, standard error.
 // The sink may be called from several threads at once.
+//
+// When SetTraceSink returns, no call of the sink it replaced is running or
+// can start, so its context may be freed; only a call on the calling thread
+// itself, when a sink swaps sinks, may still be on the stack. It waits for
+// the calls running on other threads to return, so a sink must not wait for
+// a thread that may be swapping sinks. A sink may call Trace (the line goes
+// to the sink installed at that moment) and SetTraceSink. Swaps cannot wait
+// for each other in a cycle, even two made at once from inside calls of one
+// sink: each waits only for the calls of the sink that it replaced, and such
+// a call that swaps in turn waits only for calls of newer sinks. Throws
+// std::bad_alloc, changing nothing, when memory is exhausted.
 using TraceSink = void (*)(const char* line, void* context);
 PELLMAR_API void SetTraceSink(TraceSink sink, void* context);
 

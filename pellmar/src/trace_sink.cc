@@ -1,0 +1,103 @@
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <pellmar/controls.h>
+#include <pellmar/trace/trace.h>
+
+#include "hazard_pointers.h"
+
+namespace pellmar {
+namespace {
+
+[[noreturn]] void OutputFailed() {
+  throw std::runtime_error("trace output failed");
+}
+
+#if defined(_WIN32)
+// Through the handle, so the bytes arrive unchanged whatever mode the C
+// runtime's stderr is in, and the host's stream keeps its mode.
+void WriteToStandardError(const char *line, void *) {
+  const HANDLE output = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (output == INVALID_HANDLE_VALUE) OutputFailed();
+  if (output == nullptr) return;  // a process without standard error
+  std::size_t remaining = std::strlen(line);
+  while (remaining != 0) {
+    const DWORD chunk =
+        remaining > 0x40000000u ? 0x40000000u : static_cast<DWORD>(remaining);
+    DWORD written = 0;
+    if (!::WriteFile(output, line, chunk, &written, nullptr) || written == 0) {
+      OutputFailed();
+    }
+    line += written;
+    remaining -= written;
+  }
+}
+#else
+void WriteToStandardError(const char *line, void *) {
+  std::size_t remaining = std::strlen(line);
+  while (remaining != 0) {
+    errno = 0;
+    const std::size_t written = std::fwrite(line, 1, remaining, stderr);
+    line += written;
+    remaining -= written;
+    if (remaining == 0) break;
+    if (errno != EINTR) OutputFailed();
+    std::clearerr(stderr);
+  }
+  if (std::fflush(stderr) != 0) OutputFailed();
+}
+#endif
+
+struct Sink : detail::Retirable {
+  Sink(trace::TraceSink sinkWrite, void *sinkContext)
+      : write(sinkWrite), context(sinkContext) {}
+  const trace::TraceSink write;
+  void *const context;
+};
+
+// Never retired: every later sink is a new object, so that a swap waits only
+// for calls that began on the sink it replaced.
+const Sink initialSink(WriteToStandardError, nullptr);
+std::atomic<const Sink *> currentSink{&initialSink};
+
+std::atomic<bool> traceThrows{false};
+
+}  // namespace
+
+namespace trace {
+
+void Trace(const char *line) {
+  if (traceThrows.load(std::memory_order_relaxed)) OutputFailed();
+  if (line == nullptr) return;
+  detail::HazardGuard guard;
+  const Sink *const sink = guard.Protect(currentSink);
+  sink->write(line, sink->context);
+}
+
+void SetTraceSink(TraceSink write, void *context) {
+  const Sink *const next = write ? new Sink(write, context)
+                                 : new Sink(WriteToStandardError, nullptr);
+  const Sink *const previous =
+      currentSink.exchange(next, std::memory_order_seq_cst);
+  if (previous == &initialSink) {
+    detail::WaitUntilUnmarked(previous);
+  } else {
+    detail::Retire(previous);
+  }
+}
+
+}  // namespace trace
+
+namespace controls {
+
+void MakeTraceThrow(bool on) { traceThrows.store(on); }
+
+}  // namespace controls
+}  // namespace pellmar

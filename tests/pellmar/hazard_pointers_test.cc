@@ -1,0 +1,158 @@
+#include "hazard_pointers.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pellmar::detail::HazardGuard;
+using pellmar::detail::HazardRecordCount;
+using pellmar::detail::Retirable;
+using pellmar::detail::Retire;
+
+struct Counted : Retirable {
+  explicit Counted(int initial) : value(initial) { live.fetch_add(1); }
+  ~Counted() override {
+    value = -1;
+    live.fetch_sub(1);
+  }
+  int value;
+  static inline std::atomic<int> live{0};
+};
+
+void WaitFor(const std::atomic<bool>& flag) {
+  while (!flag.load()) std::this_thread::yield();
+}
+
+// Deeper than one chunk of slots, so that the later guards need more.
+constexpr std::size_t kDepth = 20;
+using Sources = std::array<std::atomic<const Counted*>, kDepth>;
+
+void HoldNested(Sources& sources, std::size_t depth, std::atomic<bool>& held,
+                const std::atomic<bool>& release, std::vector<int>& seen) {
+  HazardGuard guard;
+  const Counted* object = guard.Protect(sources[depth]);
+  if (depth + 1 < kDepth) {
+    HoldNested(sources, depth + 1, held, release, seen);
+  } else {
+    held.store(true);
+    WaitFor(release);
+  }
+  seen[depth] = object->value;
+}
+
+TEST(HazardPointersTest, RetireWaitsForEveryNestedGuard) {
+  Sources sources;
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    sources[i].store(new Counted(static_cast<int>(i)));
+  }
+  std::atomic<bool> held{false}, release{false}, retired{false};
+  std::vector<int> seen(kDepth, -2);
+  std::thread reader([&] { HoldNested(sources, 0, held, release, seen); });
+  WaitFor(held);
+  std::thread writer([&] {
+    for (std::size_t i = kDepth; i-- > 0;) {
+      Retire(sources[i].exchange(new Counted(100)));
+    }
+    retired.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(retired.load());
+  release.store(true);
+  reader.join();
+  writer.join();
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    EXPECT_EQ(seen[i], static_cast<int>(i)) << i;
+    Retire(sources[i].exchange(nullptr));
+  }
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
+TEST(HazardPointersTest, AnObjectItsOwnThreadMarksIsFreedByALaterRetire) {
+  std::atomic<const Counted*> source{new Counted(1)};
+  {
+    HazardGuard guard;
+    const Counted* object = guard.Protect(source);
+    Retire(source.exchange(new Counted(2)));  // must not wait for itself
+    EXPECT_EQ(Counted::live.load(), 2);
+    EXPECT_EQ(object->value, 1);
+  }
+  Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
+TEST(HazardPointersTest, ReadersRacingReplacementsNeverSeeAFreedObject) {
+  std::atomic<const Counted*> source{new Counted(0)};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&] {
+      int last = 0;
+      while (!stop.load(std::memory_order_relaxed)) {
+        HazardGuard guard;
+        const int value = guard.Protect(source)->value;
+        ASSERT_GE(value, last);  // never older, never destroyed (-1)
+        last = value;
+      }
+    });
+  }
+  for (int i = 1; i <= 3000; ++i) Retire(source.exchange(new Counted(i)));
+  stop.store(true);
+  for (auto& reader : readers) reader.join();
+  Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
+// Its destructor runs after the thread has given its slots back.
+struct MarksWhileItsThreadEnds {
+  std::atomic<const Counted*>* source = nullptr;
+  ~MarksWhileItsThreadEnds() {
+    if (source == nullptr) return;
+    HazardGuard guard;
+    EXPECT_EQ(guard.Protect(*source)->value, 7);
+  }
+};
+thread_local MarksWhileItsThreadEnds marksWhileItsThreadEnds;
+
+TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
+  std::atomic<const Counted*> source{new Counted(7)};
+  const auto markOnce = [&] {
+    HazardGuard guard;
+    EXPECT_EQ(guard.Protect(source)->value, 7);
+  };
+  // Eight threads alive at once, each keeping its slots until it ends.
+  const auto markTogether = [&] {
+    std::latch together(8);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([&] {
+        markOnce();
+        together.arrive_and_wait();
+      });
+    }
+    for (auto& thread : threads) thread.join();
+  };
+  markOnce();
+  markTogether();
+  const std::size_t records = HazardRecordCount();
+  EXPECT_GE(records, 9u);
+  for (int round = 0; round < 50; ++round) {
+    std::thread([&] {
+      marksWhileItsThreadEnds.source = &source;
+      markOnce();
+    }).join();
+  }
+  markTogether();
+  EXPECT_EQ(HazardRecordCount(), records);
+  Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
+}  // namespace
