@@ -1,5 +1,6 @@
 #include "pellmar/utility/guid.h"
 
+#include <array>
 #include <type_traits>
 
 namespace pellmar::utility {
@@ -11,35 +12,55 @@ constexpr bool IsHyphenOffset(std::size_t offset) {
   return offset == 8 || offset == 13 || offset == 18 || offset == 23;
 }
 
-// -1 for anything but 0-9, a-f and A-F; the whole code unit is examined.
-constexpr int HexValue(std::uint32_t unit) {
-  if (unit >= '0' && unit <= '9') return static_cast<int>(unit - '0');
-  if (unit >= 'a' && unit <= 'f') return static_cast<int>(unit - 'a' + 10);
-  if (unit >= 'A' && unit <= 'F') return static_cast<int>(unit - 'A' + 10);
-  return -1;
+constexpr std::uint8_t kNotADigit = 0xFF;
+
+// The value of each byte as a hexadecimal digit in either case.
+constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  for (std::size_t unit = 0; unit < values.size(); ++unit) {
+    if (unit >= '0' && unit <= '9') {
+      values[unit] = static_cast<std::uint8_t>(unit - '0');
+    } else if (unit >= 'a' && unit <= 'f') {
+      values[unit] = static_cast<std::uint8_t>(unit - 'a' + 10);
+    } else if (unit >= 'A' && unit <= 'F') {
+      values[unit] = static_cast<std::uint8_t>(unit - 'A' + 10);
+    } else {
+      values[unit] = kNotADigit;
+    }
+  }
+  return values;
+}();
+
+// Where the two digits of each of the 16 bytes begin.
+constexpr std::array<std::uint8_t, 16> kByteOffsets = {
+    0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+// The whole code unit is examined: a wide unit whose low byte is a digit is
+// no digit.
+constexpr std::uint8_t DigitValue(unsigned char unit) {
+  return kDigitValues[unit];
+}
+constexpr std::uint8_t DigitValue(unsigned short unit) {
+  return unit < kDigitValues.size() ? kDigitValues[unit] : kNotADigit;
 }
 
 template <class Unit>
 Guid Parse(const Unit* text, std::size_t length) {
   if (text == nullptr || length != kTextLength) return Guid();
-  std::uint8_t bytes[16];
-  std::size_t digitCount = 0;
-  for (std::size_t offset = 0; offset < kTextLength; ++offset) {
-    const std::uint32_t unit =
-        static_cast<std::make_unsigned_t<Unit>>(text[offset]);
-    if (IsHyphenOffset(offset)) {
-      if (unit != '-') return Guid();
-      continue;
-    }
-    const int value = HexValue(unit);
-    if (value < 0) return Guid();
-    if (digitCount % 2 == 0) {
-      bytes[digitCount / 2] = static_cast<std::uint8_t>(value << 4);
-    } else {
-      bytes[digitCount / 2] |= static_cast<std::uint8_t>(value);
-    }
-    ++digitCount;
+  if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+    return Guid();
   }
+  using Code = std::make_unsigned_t<Unit>;
+  std::uint8_t bytes[16];
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < kByteOffsets.size(); ++i) {
+    const unsigned high = DigitValue(static_cast<Code>(text[kByteOffsets[i]]));
+    const unsigned low =
+        DigitValue(static_cast<Code>(text[kByteOffsets[i] + 1]));
+    seen |= high | low;
+    bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+  }
+  if (seen > 0xF) return Guid();
   const std::uint32_t data1 = (std::uint32_t{bytes[0]} << 24) |
                               (std::uint32_t{bytes[1]} << 16) |
                               (std::uint32_t{bytes[2]} << 8) | bytes[3];

@@ -1,10 +1,8 @@
 #include "pellmar/config/localizer.h"
 
 #include <atomic>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,13 +13,13 @@
 
 #include "hazard_pointers.h"
 #include "translation_table.h"
-#include "utf8.h"
+#include "translation_text.h"
 
 namespace pellmar::config {
 namespace {
 
+using detail::Translations;
 using utility::U16String;
-using Translations = std::map<std::string, U16String, std::less<>>;
 
 // Replaced whole by every install and clear, never changed once published.
 struct TranslationSet : detail::Retirable {
@@ -47,21 +45,23 @@ void Publish(const TranslationSet* next) {
   if (previous != nullptr) detail::Retire(previous);
 }
 
-std::optional<Translations> ParseTranslations(std::string_view text) {
-  Translations parsed;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view()
-                                         : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
-    parsed[std::string(line.substr(0, equals))] =
-        detail::Utf8ToUtf16(line.substr(equals + 1));
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole content of the file, or nullopt when it cannot be opened or a
+// read fails (a directory, for one, opens but does not read).
+std::optional<std::string> ReadWholeFile(const char* path) {
+  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
+  if (!file) return std::nullopt;
+  std::string content;
+  char buffer[16384];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) != 0) {
+    content.append(buffer, count);
   }
-  return parsed;
+  if (std::ferror(file.get()) != 0) return std::nullopt;
+  return content;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ U16String Localizer::LookupString(const char* key) const {
 
 bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
   if (utf8Text == nullptr && length != 0) return false;
-  auto parsed = ParseTranslations(std::string_view(utf8Text, length));
+  auto parsed = detail::ParseTranslations(std::string_view(utf8Text, length));
   if (!parsed) return false;
   std::lock_guard lock(installMutex);
   if (const TranslationSet* set =
@@ -103,12 +103,9 @@ bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
 
 bool Localizer::InstallTranslationsFromFile(const char* path) {
   if (path == nullptr) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  const std::string text((std::istreambuf_iterator<char>(file)),
-                         std::istreambuf_iterator<char>());
-  if (file.bad()) return false;
-  return InstallTranslations(text.data(), text.size());
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return false;
+  return InstallTranslations(text->data(), text->size());
 }
 
 void Localizer::ClearTranslations() {

@@ -1,53 +1,50 @@
 #include "pellmar/trace/trace.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <limits>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <pellmar/controls.h>
 
+#include "trace_settings_text.h"
+
 namespace pellmar {
 namespace {
 
 constexpr std::string_view kDefaultCategory = "*";
 
-using Levels = std::map<std::string, int, std::less<>>;
-
-std::optional<Levels> ParseLevels(std::string_view list) {
-  Levels levels;
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    const std::string_view item = list.substr(0, comma);
-    list = comma == std::string_view::npos ? std::string_view()
-                                           : list.substr(comma + 1);
-    if (item.empty()) continue;
-    const std::size_t colon = item.rfind(':');
-    if (colon == 0 || colon == std::string_view::npos ||
-        colon + 1 == item.size()) {
-      return std::nullopt;
-    }
-    int level = 0;
-    for (const char digit : item.substr(colon + 1)) {
-      if (digit < '0' || digit > '9' || level > 100000) return std::nullopt;
-      level = level * 10 + (digit - '0');
-    }
-    levels[std::string(item.substr(0, colon))] = level;
-  }
-  return levels;
-}
+using detail::DescribeMalformedTraceEnvironment;
+using detail::ParseTraceLevels;
+using Levels = detail::TraceLevels;
 
 std::atomic<std::int32_t> changeCount{0};
+
+// Wraps from the largest value to the smallest and steps over -1, which
+// callers keep as "never asked".
+std::int32_t NextChangeCount(std::int32_t count) {
+  if (count == std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return count == -2 ? 0 : count + 1;
+}
 
 class Settings {
  public:
   Settings() {
     if (const char* list = std::getenv("PELLMAR_TRACE")) {
-      if (auto parsed = ParseLevels(list)) levels_ = std::move(*parsed);
+      if (auto parsed = ParseTraceLevels(list)) {
+        levels_ = std::move(*parsed);
+      } else {
+        const std::string report = DescribeMalformedTraceEnvironment(list);
+        std::fputs(report.c_str(), stderr);
+        std::fflush(stderr);
+      }
     }
   }
 
@@ -64,9 +61,12 @@ class Settings {
   void Update(Change change) {
     std::lock_guard lock(mutex_);
     change(levels_);
-    std::int32_t next = changeCount.load() + 1;
-    if (next == -1) next = 0;
-    changeCount.store(next);
+    changeCount.store(NextChangeCount(changeCount.load()));
+  }
+
+  void SetChangeCount(std::int32_t count) {
+    std::lock_guard lock(mutex_);
+    changeCount.store(count == -1 ? 0 : count);
   }
 
  private:
@@ -122,7 +122,7 @@ void ClearTraceSettings() {
 
 bool ParseTraceSettings(const char* list) {
   if (list == nullptr) return false;
-  auto parsed = ParseLevels(list);
+  auto parsed = ParseTraceLevels(list);
   if (!parsed) return false;
   TheSettings().Update([&](Levels& levels) { levels = std::move(*parsed); });
   return true;
@@ -138,6 +138,10 @@ void FixTraceChangeCount(std::int32_t count) {
 }
 
 void ReleaseTraceChangeCount() { changeCountFixed.store(false); }
+
+void SetTraceChangeCount(std::int32_t count) {
+  TheSettings().SetChangeCount(count);
+}
 
 void RecordTraceEnabledCalls(bool on) {
   std::lock_guard lock(recordedCallsMutex);

@@ -102,6 +102,79 @@ TEST_F(LocalizerTest, InstallsFromAFile) {
   EXPECT_FALSE(localizer().InstallTranslationsFromFile(nullptr));
 }
 
+// Files made on Windows often start with a byte-order mark; editors leave
+// lines of blanks.
+TEST_F(LocalizerTest, SkipsALeadingByteOrderMarkAndLinesOfBlanks) {
+  const struct {
+    std::string text;
+    bool accepted;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"\xEF\xBB\xBF$$$/k/g/A=La", true, "$$$/k/g/A=A", "La"},
+      {"\xEF\xBB\xBF# comment\n$$$/k/g/A=La", true, "$$$/k/g/A=A", "La"},
+      {"\xEF\xBB\xBF", true, "$$$/k/g/A=A", "A"},
+      {" \t \n$$$/k/g/A=La\n\t\r\n  ", true, "$$$/k/g/A=A", "La"},
+      {"\xEF\xBB\xBF \r\n$$$/k/g/A=La\r\n", true, "$$$/k/g/A=A", "La"},
+      // Only one mark, and only at the very start, is skipped.
+      {"\xEF\xBB\xBF\xEF\xBB\xBF$$$/k/g/A=La", true, "$$$/k/g/A=A", "A"},
+      {"$$$/k/g/A=La\n\xEF\xBB\xBF$$$/k/g/B=Si", true, "$$$/k/g/B=B", "B"},
+      {"\xEF\xBB\xBF", true, "\xEF\xBB\xBF=x", "x"},
+      // Blanks belong to the key and the text.
+      {"$$$/k/g/A = La", true, "$$$/k/g/A=A", "A"},
+      {"$$$/k/g/A = La", true, "$$$/k/g/A =A", " La"},
+      // A comment starts at the first byte; a blank before "#" makes a line
+      // without "=".
+      {" # comment\n$$$/k/g/A=La", false, "$$$/k/g/A=A", "A"},
+      {"\xEF\xBB\xBFno equals sign", false, "$$$/k/g/A=A", "A"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << row.text << '"');
+    EXPECT_EQ(Install(row.text), row.accepted);
+    EXPECT_EQ(localizer().LookupString(row.key), Wide(row.expected));
+    localizer().ClearTranslations();
+  }
+}
+
+// A file that opens but cannot be read whole must not throw nor install a
+// part of it.
+TEST_F(LocalizerTest, AFileThatCannotBeReadAnswersFalseAndInstallsNothing) {
+  ASSERT_TRUE(Install("$$$/halvex/MusicalNotes/G=Sol"));
+  const auto directory = std::filesystem::temp_directory_path();
+  std::vector<std::string> paths = {
+      directory.string(),
+      (directory / "halvex_localizer_test_missing.txt").string(),
+  };
+#if defined(__linux__)
+  paths.push_back("/proc/self/mem");  // opens, every read fails
+#endif
+  for (const std::string& path : paths) {
+    bool installed = true;
+    EXPECT_NO_THROW(installed =
+                        localizer().InstallTranslationsFromFile(path.c_str()))
+        << path;
+    EXPECT_FALSE(installed) << path;
+    EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/G=G"),
+              Wide("Sol"))
+        << path;
+  }
+}
+
+TEST_F(LocalizerTest, InstallsAFileWithAByteOrderMarkAndWindowsLineEnds) {
+  const auto path =
+      std::filesystem::temp_directory_path() / "halvex_localizer_bom_test.txt";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "\xEF\xBB\xBF# solf\xC3\xA8ge\r\n\r\n \t\r\n"
+            "$$$/halvex/MusicalNotes/A=La\r\n";
+    ASSERT_TRUE(file.flush());
+  }
+  EXPECT_TRUE(localizer().InstallTranslationsFromFile(path.string().c_str()));
+  std::filesystem::remove(path);
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"),
+            Wide("La"));
+}
+
 TEST_F(LocalizerTest, LookupsRunAlongsideInstalls) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

@@ -1,3 +1,6 @@
+#include <climits>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -73,13 +76,46 @@ TEST_F(TraceTest, EveryChangeMovesTheCount) {
   EXPECT_EQ(trace::TraceChangeCount(), before);
 }
 
+// Counting goes on past the largest int without overflowing, and -1, which
+// callers keep for "never asked", is never answered.
+TEST_F(TraceTest, TheCountWrapsAroundTheEndsOfIntAndStepsOverMinusOne) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t start;
+    std::vector<std::int32_t> afterEachChange;
+  } cases[] = {
+      {kMax - 2, {kMax - 1, kMax, kMin, kMin + 1}},
+      {-4, {-3, -2, 0, 1}},
+      {-1, {1, 2}},  // stored as 0
+      {kMin, {kMin + 1}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << row.start);
+    controls::SetTraceChangeCount(row.start);
+    EXPECT_EQ(trace::TraceChangeCount(), row.start == -1 ? 0 : row.start);
+    std::vector<std::int32_t> seen;
+    for (std::size_t i = 0; i < row.afterEachChange.size(); ++i) {
+      trace::SetTraceLevel("A", static_cast<int>(i));
+      seen.push_back(trace::TraceChangeCount());
+    }
+    EXPECT_EQ(seen, row.afterEachChange);
+  }
+}
+
 TEST_F(TraceTest, ParsesSettingLists) {
   ASSERT_TRUE(trace::ParseTraceSettings("AppStateChanged:5,*:2"));
   EXPECT_TRUE(trace::TraceEnabled("AppStateChanged", 5, false));
   EXPECT_TRUE(trace::TraceEnabled("Other", 2, true));
+  ASSERT_TRUE(trace::ParseTraceSettings(" Audio : 2147483647 ,\t* :\t0"));
+  EXPECT_TRUE(trace::TraceEnabled("Audio", INT_MAX, false));
+  EXPECT_TRUE(trace::TraceEnabled("Other", 0, true));
+  EXPECT_FALSE(trace::TraceEnabled("Other", 1, true));
+  EXPECT_FALSE(trace::TraceEnabled(" Audio ", 0, false));
   EXPECT_TRUE(trace::ParseTraceSettings(""));
   EXPECT_FALSE(trace::TraceEnabled("AppStateChanged", 0, true));
-  for (const char* malformed : {"A", "A:", ":3", "A:x", "A:-1", "A:3,B"}) {
+  for (const char* malformed :
+       {"A", "A:", ":3", "A:x", "A:-1", "A:3,B", "A:2147483648"}) {
     const std::int32_t before = trace::TraceChangeCount();
     EXPECT_FALSE(trace::ParseTraceSettings(malformed)) << malformed;
     EXPECT_EQ(trace::TraceChangeCount(), before) << malformed;

@@ -30,6 +30,11 @@ PELLMAR_API std::uint64_t CountedAllocations();
 PELLMAR_API void FixTraceChangeCount(std::int32_t count);
 PELLMAR_API void ReleaseTraceChangeCount();
 
+// Sets the count that TraceChangeCount answers, as if that many changes had
+// been made; -1 is stored as 0. The next change moves on from it, and
+// ResetControls leaves it.
+PELLMAR_API void SetTraceChangeCount(std::int32_t count);
+
 // Records the arguments of every TraceEnabled call while on.
 struct TraceEnabledCall {
   std::string category;

@@ -26,15 +26,24 @@ class PELLMAR_API Localizer {
   // is exhausted.
   utility::U16String LookupString(const char* key) const;
 
-  // Installs translations from UTF-8 text, one per line: the key before the
-  // first "=", the translation after it (for example
-  // "$$$/halvex/MusicalNotes/A=La"). Blank lines and lines that begin with
-  // "#" are skipped, a line end may be "\n" or "\r\n", and a later line for
-  // the same key replaces an earlier one. Invalid UTF-8 becomes U+FFFD.
-  // Answers false, installing nothing, when a line has no "=".
+  // Installs translations from UTF-8 text, one per line, for example
+  // "$$$/halvex/MusicalNotes/A=La":
+  // - a UTF-8 byte-order mark at the very start is skipped;
+  // - a line ends at "\n"; a "\r" just before it is dropped;
+  // - a line that is empty or holds only spaces and tabs is skipped, and so is
+  //   a line whose first byte is "#";
+  // - any other line must hold a "=": the key is every byte before the first
+  //   "=", blanks included, and the translation every byte after it, with
+  //   invalid UTF-8 turned into U+FFFD;
+  // - a later line for the same key replaces an earlier one; translations
+  //   installed before stay, unless this text gives their key a new one.
+  // Answers false, installing nothing, when a line has no "=". Throws
+  // std::bad_alloc, installing nothing, when memory runs out.
   bool InstallTranslations(const char* utf8Text, std::size_t length);
 
-  // The same, from a UTF-8 file; false also when the file cannot be read.
+  // The same, from the whole content of a file. Answers false, installing
+  // nothing, also when the file cannot be opened or a read fails (a
+  // directory, for one); it never throws for a read.
   bool InstallTranslationsFromFile(const char* path);
 
   // Forgets every installed translation.

@@ -3,9 +3,12 @@
 
 // Diagnostic trace output under categories and levels. The settings name, per
 // category, the highest level that is traced; "*" names the default for every
-// category without a setting of its own. They come from the environment
-// variable PELLMAR_TRACE at start ("AppStateChanged:5,*:2") and may change at
-// any time. Every function may be called from any thread.
+// category without a setting of its own. They are built on first use from the
+// environment variable PELLMAR_TRACE, a list in the form of
+// ParseTraceSettings ("AppStateChanged:5,*:2"), and may change at any time.
+// A malformed PELLMAR_TRACE is ignored whole, leaving no settings, and one
+// line on standard error names it. Every function may be called from any
+// thread.
 
 #include <cstdint>
 
@@ -38,9 +41,13 @@ PELLMAR_API void SetTraceLevel(const char* category, int maxLevel);
 // Removes every setting, the default included: nothing is traced.
 PELLMAR_API void ClearTraceSettings();
 
-// Replaces the settings with a list in the form of PELLMAR_TRACE:
-// "category:level" items separated by commas. Answers false, changing
-// nothing, when the list is malformed.
+// Replaces the settings with a list of "category:level" items separated by
+// commas, for example "AppStateChanged:5, *:2". Spaces and tabs around an
+// item and around its ":" are ignored, and empty items are skipped. The
+// category is the text before the item's last ":" and must not be empty; the
+// level is decimal digits alone, 0 to 2147483647 (INT_MAX). A later item for
+// the same category replaces an earlier one. Answers false, changing nothing,
+// when the list is malformed.
 PELLMAR_API bool ParseTraceSettings(const char* list);
 
 // Where Trace writes. A null sink restores the default, standard error.
