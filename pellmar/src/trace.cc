@@ -13,6 +13,8 @@
 
 #include <pellmar/controls.h>
 
+#include "trace_enabled_hooks.h"
+
 namespace pellmar {
 namespace {
 
@@ -117,7 +119,9 @@ bool TraceEnabled(const char* category, int level, bool inheritDefault) {
     recordedCalls.push_back({category ? category : "", level, inheritDefault});
   }
   if (category == nullptr) return false;
-  return TheSettings().Enabled(category, level, inheritDefault);
+  const bool enabled = TheSettings().Enabled(category, level, inheritDefault);
+  internal::ApplyTraceEnabledHooks();
+  return enabled;
 }
 
 void Trace(const char* line) {
