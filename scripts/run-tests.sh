@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine and runs the whole test suite: the format check,
 # the release build, AddressSanitizer with UndefinedBehaviorSanitizer,
-# ThreadSanitizer, each fuzz target for 25 seconds, and the Windows DLL's
-# tests under Wine.
+# ThreadSanitizer built by GCC and by clang, each fuzz target for 25 seconds,
+# and the Windows DLL's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +11,10 @@ bash scripts/install-deps.sh test
 echo "=== format ==="
 bash scripts/check-format.sh
 
-for preset in release asan tsan; do
+# GCC 12's ThreadSanitizer hangs threads that wait on a function-local static
+# whose initialiser throws: it leaves out the tests labelled skip_on_gcc_tsan,
+# and the clang-built one runs every test.
+for preset in release asan tsan tsan-clang; do
   echo "=== ${preset} ==="
   cmake --workflow --preset "${preset}" --fresh
 done

@@ -9,6 +9,8 @@ void ResetControls() {
   ReleaseTraceChangeCount();
   RecordTraceEnabledCalls(false);
   MakeTraceThrow(false);
+  ReleasePausedTraceEnabled();
+  MakeTraceEnabledThrow(false);
   ReleaseCurrentThreadID();
 }
 

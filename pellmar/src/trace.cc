@@ -12,6 +12,7 @@
 
 #include <pellmar/controls.h>
 
+#include "trace_enabled_hooks.h"
 #include "trace_settings_text.h"
 
 namespace pellmar {
@@ -102,7 +103,9 @@ bool TraceEnabled(const char* category, int level, bool inheritDefault) {
     recordedCalls.push_back({category ? category : "", level, inheritDefault});
   }
   if (category == nullptr) return false;
-  return TheSettings().Enabled(category, level, inheritDefault);
+  const bool enabled = TheSettings().Enabled(category, level, inheritDefault);
+  internal::ApplyTraceEnabledHooks();
+  return enabled;
 }
 
 void SetTraceLevel(const char* category, int maxLevel) {

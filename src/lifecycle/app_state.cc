@@ -16,23 +16,40 @@ constexpr int kTraceLevel = 5;
 
 constinit std::atomic<std::int32_t> appState{kAppState_Uninitialized};
 
-// The answer of TraceEnabled, kept until the trace settings change.
-struct TraceCache {
-  std::atomic<std::int32_t> lastChangeCount{-1};
-  std::atomic<bool> lastAnswer{false};
-};
-constinit TraceCache traceCache;
+// The answer of TraceEnabled with the change count it was asked under, in
+// one word: a report that asked under older settings and stores its answer
+// late stores their count with it, so the next report asks again. The count
+// sits in the high half, the answer in the lowest bit.
+using TraceCacheEntry = std::uint64_t;
 
+constexpr TraceCacheEntry MakeEntry(std::int32_t count, bool answer) {
+  return TraceCacheEntry{static_cast<std::uint32_t>(count)} << 32 |
+         TraceCacheEntry{answer};
+}
+
+constexpr std::int32_t CountOf(TraceCacheEntry entry) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry >> 32));
+}
+
+constexpr bool AnswerOf(TraceCacheEntry entry) { return (entry & 1) != 0; }
+
+constinit std::atomic<TraceCacheEntry> traceCache{MakeEntry(-1, false)};
+
+// While the count stays, one load and no write.
 bool ShouldTrace() {
   const std::int32_t count = platform::TraceChangeCount();
-  const std::int32_t previous =
-      traceCache.lastChangeCount.exchange(count, std::memory_order_relaxed);
-  if (count == previous) {
-    return traceCache.lastAnswer.load(std::memory_order_relaxed);
+  const TraceCacheEntry cached = traceCache.load(std::memory_order_relaxed);
+  if (CountOf(cached) == count) return AnswerOf(cached);
+  bool enabled = false;
+  try {
+    enabled = platform::TraceEnabled(kTraceCategory, kTraceLevel, true);
+  } catch (...) {
+    // The new count keeps the previous answer; the exception goes on.
+    traceCache.store(MakeEntry(count, AnswerOf(cached)),
+                     std::memory_order_relaxed);
+    throw;
   }
-  const bool enabled =
-      platform::TraceEnabled(kTraceCategory, kTraceLevel, true);
-  traceCache.lastAnswer.store(enabled, std::memory_order_relaxed);
+  traceCache.store(MakeEntry(count, enabled), std::memory_order_relaxed);
   return enabled;
 }
 

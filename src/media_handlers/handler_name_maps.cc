@@ -41,13 +41,21 @@ HandlerIdByName BuildHandlerIdByName() {
 // and safe against concurrent first calls, registers the destruction only
 // once the map is complete, and tries again after an exception. A built map
 // costs later calls one acquire load of the guard.
+//
+// Each map is built aside and moved in by the allocator-extended move
+// constructor, which copy elision cannot skip, so that an attempt that throws
+// leaves the static's own storage unwritten. ThreadSanitizer needs this: it
+// does not see the retry of an initialisation wait for the attempt that threw,
+// and would report their writes to the same storage as a race.
 const HandlerNameById& GetHandlerNameById() {
-  static const HandlerNameById map = BuildHandlerNameById();
+  static const HandlerNameById map(BuildHandlerNameById(),
+                                   HandlerNameById::allocator_type());
   return map;
 }
 
 const HandlerIdByName& GetHandlerIdByName() {
-  static const HandlerIdByName map = BuildHandlerIdByName();
+  static const HandlerIdByName map(BuildHandlerIdByName(),
+                                   HandlerIdByName::allocator_type());
   return map;
 }
 

@@ -47,6 +47,18 @@ PELLMAR_API std::vector<TraceEnabledCall> RecordedTraceEnabledCalls();
 // While on, Trace throws std::runtime_error instead of writing.
 PELLMAR_API void MakeTraceThrow(bool on);
 
+// The next TraceEnabled call, on whichever thread makes it, waits once it has
+// its answer, before returning it, until ReleasePausedTraceEnabled: a test
+// holds a caller between its question and its use of the answer.
+// WaitForPausedTraceEnabled returns once that call waits. Releasing also
+// cancels a pause that no call has reached yet.
+PELLMAR_API void PauseNextTraceEnabled();
+PELLMAR_API void WaitForPausedTraceEnabled();
+PELLMAR_API void ReleasePausedTraceEnabled();
+
+// While on, TraceEnabled throws std::runtime_error instead of answering.
+PELLMAR_API void MakeTraceEnabledThrow(bool on);
+
 // GetCurrentThreadID answers `id` on every thread until released.
 PELLMAR_API void FixCurrentThreadID(std::uint32_t id);
 PELLMAR_API void ReleaseCurrentThreadID();

@@ -1,0 +1,73 @@
+#include "trace_enabled_hooks.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+#include <pellmar/controls.h>
+
+namespace pellmar {
+namespace {
+
+std::mutex pauseMutex;
+std::condition_variable pauseChanged;
+bool callWaiting = false;
+bool callReleased = false;
+
+void WaitUntilReleased() {
+  std::unique_lock lock(pauseMutex);
+  callWaiting = true;
+  pauseChanged.notify_all();
+  pauseChanged.wait(lock, [] { return callReleased; });
+  callWaiting = false;
+}
+
+}  // namespace
+
+namespace internal {
+
+std::atomic<unsigned> traceEnabledHooks{0};
+
+void RunTraceEnabledHooks() {
+  // Clearing the pause bit claims the pause for this call alone.
+  const unsigned hooks = traceEnabledHooks.fetch_and(~kPauseNextTraceEnabled);
+  if ((hooks & kPauseNextTraceEnabled) != 0) WaitUntilReleased();
+  if ((hooks & kThrowFromTraceEnabled) != 0) {
+    throw std::runtime_error("trace settings unreadable");
+  }
+}
+
+}  // namespace internal
+
+namespace controls {
+
+void PauseNextTraceEnabled() {
+  {
+    std::lock_guard lock(pauseMutex);
+    callReleased = false;
+  }
+  internal::traceEnabledHooks.fetch_or(internal::kPauseNextTraceEnabled);
+}
+
+void WaitForPausedTraceEnabled() {
+  std::unique_lock lock(pauseMutex);
+  pauseChanged.wait(lock, [] { return callWaiting; });
+}
+
+void ReleasePausedTraceEnabled() {
+  internal::traceEnabledHooks.fetch_and(~internal::kPauseNextTraceEnabled);
+  std::lock_guard lock(pauseMutex);
+  callReleased = true;
+  pauseChanged.notify_all();
+}
+
+void MakeTraceEnabledThrow(bool on) {
+  if (on) {
+    internal::traceEnabledHooks.fetch_or(internal::kThrowFromTraceEnabled);
+  } else {
+    internal::traceEnabledHooks.fetch_and(~internal::kThrowFromTraceEnabled);
+  }
+}
+
+}  // namespace controls
+}  // namespace pellmar
