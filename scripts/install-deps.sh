@@ -10,6 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
+  abigail-tools
 )
 
 missing=()

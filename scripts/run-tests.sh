@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine and runs the whole test suite: the format check,
 # the release build, AddressSanitizer with UndefinedBehaviorSanitizer,
-# ThreadSanitizer, the fuzz target for a minute, and the Windows DLL's tests
-# under Wine.
+# ThreadSanitizer, the fuzz target for a minute, the Windows DLL's tests
+# under Wine, and the release archives as a host receives them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +28,9 @@ build/fuzz/fuzz/media_handlers_fuzzer -max_total_time=60 \
 # The DLL cross-built with mingw-w64, its tests run under Wine.
 echo "=== windows ==="
 cmake --workflow --preset windows --fresh
+
+# --- release archives: built, unpacked and used as a host would ---
+echo "=== release archives ==="
+bash scripts/build-release.sh
+bash tests/release/check-release.sh
+# --- end of release archives ---
