@@ -7,6 +7,7 @@ set(halvex_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/halvex)
 install(EXPORT halvexTargets
   NAMESPACE halvex::
   DESTINATION ${halvex_cmake_dir}
+  COMPONENT development
 )
 
 configure_package_config_file(
@@ -22,6 +23,7 @@ install(FILES
   ${PROJECT_BINARY_DIR}/halvexConfig.cmake
   ${PROJECT_BINARY_DIR}/halvexConfigVersion.cmake
   DESTINATION ${halvex_cmake_dir}
+  COMPONENT development
 )
 
 # The prefix is found from the file's own place, so the package stays usable
@@ -30,4 +32,4 @@ file(RELATIVE_PATH halvex_pc_to_prefix "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/halvex.pc.in
                ${PROJECT_BINARY_DIR}/halvex.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/halvex.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

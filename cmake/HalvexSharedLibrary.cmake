@@ -1,21 +1,29 @@
 # Halvex's own shared libraries, set up alike: only what the export macros
 # mark is visible, the SONAME carries the major version, users build against
-# C++17 while the library itself is C++20, the project's warnings apply, and
-# the library and its public headers install into the halvexTargets export.
+# C++17 while the library itself is C++20, the project's warnings apply, the
+# debug information is kept apart, a Windows build carries a version
+# resource, and the library and its public headers install into the
+# halvexTargets export.
 #
 #   halvex_add_shared_library(<name>
 #     VERSION <major.minor.patch>
+#     DESCRIPTION <text of the version resource>
 #     INCLUDE_DIR <folder of the public headers, installed as it lies>
 #     [EXPORT_DEFINE <macro the export header reads while building>]
+#     [PRIVATE_RUNTIME]
 #     [SOURCES <file>...])
+#
+# PRIVATE_RUNTIME installs the runtime library alone, for a library that
+# only Halvex's own libraries link: no headers, no link name.
 #
 # Also defines the alias halvex::<name>.
 function(halvex_add_shared_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg ""
-                        "VERSION;INCLUDE_DIR;EXPORT_DEFINE" "SOURCES")
-  if(NOT arg_VERSION OR NOT arg_INCLUDE_DIR)
-    message(FATAL_ERROR "halvex_add_shared_library(${name}) needs VERSION "
-                        "and INCLUDE_DIR")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PRIVATE_RUNTIME"
+                        "VERSION;DESCRIPTION;INCLUDE_DIR;EXPORT_DEFINE"
+                        "SOURCES")
+  if(NOT arg_VERSION OR NOT arg_DESCRIPTION OR NOT arg_INCLUDE_DIR)
+    message(FATAL_ERROR "halvex_add_shared_library(${name}) needs VERSION, "
+                        "DESCRIPTION and INCLUDE_DIR")
   endif()
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "halvex_add_shared_library(${name}): unknown "
@@ -41,14 +49,34 @@ function(halvex_add_shared_library name)
     SOVERSION ${soversion}
   )
   halvex_set_warnings(${name})
+  halvex_add_version_resource(${name}
+    VERSION ${arg_VERSION}
+    PRODUCT Halvex
+    DESCRIPTION "${arg_DESCRIPTION}")
+  halvex_keep_debug_info(${name})
 
-  if(HALVEX_INSTALL)
-    install(TARGETS ${name} EXPORT halvexTargets
-      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    )
-    install(DIRECTORY ${arg_INCLUDE_DIR}/
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  if(NOT HALVEX_INSTALL)
+    return()
   endif()
+  if(WIN32)
+    halvex_install_debug_info(${name} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    halvex_install_debug_info(${name} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
+  if(arg_PRIVATE_RUNTIME)
+    install(TARGETS ${name} EXPORT halvexTargets
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+              NAMELINK_SKIP
+    )
+    return()
+  endif()
+  install(TARGETS ${name} EXPORT halvexTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+            NAMELINK_COMPONENT development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  )
+  install(DIRECTORY ${arg_INCLUDE_DIR}/
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 endfunction()

@@ -2,7 +2,8 @@
 # Sets up a Debian 12 machine and runs the whole test suite: the format check,
 # the release build, AddressSanitizer with UndefinedBehaviorSanitizer,
 # ThreadSanitizer built by GCC and by clang, each fuzz target for 25 seconds,
-# and the Windows DLL's tests under Wine.
+# the Windows DLL's tests under Wine, and the release archives as a host
+# receives them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,3 +45,9 @@ done
 # The DLL cross-built with mingw-w64, its tests run under Wine.
 echo "=== windows ==="
 cmake --workflow --preset windows --fresh
+
+# --- release archives: built, unpacked and used as a host would ---
+echo "=== release archives ==="
+bash scripts/build-release.sh
+bash tests/release/check-release.sh
+# --- end of release archives ---

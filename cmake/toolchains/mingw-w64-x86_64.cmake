@@ -9,8 +9,9 @@ set(CMAKE_CXX_COMPILER ${halvex_mingw_triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${halvex_mingw_triplet}-windres)
 
 # Headers and libraries come from the mingw-w64 tree only: the native ones
-# in /usr/include and /usr/lib are built for another system.
-set(CMAKE_FIND_ROOT_PATH /usr/${halvex_mingw_triplet})
+# in /usr/include and /usr/lib are built for another system. A project adds
+# the folders of the Windows packages it uses (-DCMAKE_FIND_ROOT_PATH=...).
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${halvex_mingw_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -14,19 +14,15 @@ add_subdirectory(${HALVEX_GOOGLETEST_SOURCE_DIR} googletest
 
 # Every module shares the one C++ runtime DLL of the toolchain; Wine finds
 # it, and the libraries of this build, through WINEPATH.
+include(HalvexMingwRuntime)
+halvex_find_mingw_runtime_dlls(halvex_runtime_dlls)
 set(halvex_wine_path)
-foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                  OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${dll_path}")
-    message(FATAL_ERROR "The cross compiler does not know ${dll}")
-  endif()
+foreach(dll_path IN LISTS halvex_runtime_dlls)
   cmake_path(GET dll_path PARENT_PATH dll_dir)
-  cmake_path(NORMAL_PATH dll_dir)
   list(APPEND halvex_wine_path "Z:${dll_dir}")
 endforeach()
 list(APPEND halvex_wine_path
-     "Z:$<TARGET_FILE_DIR:halvex>" "Z:$<TARGET_FILE_DIR:pellmar>")
+     "Z:$<TARGET_FILE_DIR:halvex>" "Z:$<TARGET_FILE_DIR:pellmar::pellmar>")
 list(REMOVE_DUPLICATES halvex_wine_path)
 string(REPLACE ";" "\\;" halvex_wine_path "${halvex_wine_path}")
 
