@@ -6,6 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#if defined(_WIN32)
+#include <new>
+#include <windows.h>
+#endif
+
 #if defined(__linux__)
 #include <cerrno>
 #include <unistd.h>
@@ -34,23 +39,63 @@ namespace {
 
 std::atomic<HazardRecord*> records{nullptr};
 
+#if defined(_WIN32)
+// Thread-locals are emulated here, and a thread's may be destroyed before its
+// thread-local destructors run, so the record is held in fiber-local storage
+// too: its callback runs once the thread's destructors have, and a thread
+// whose emulated thread-local was destroyed and made afresh finds its record
+// there again.
+void WINAPI GiveRecordBack(void* record) {
+  if (record != nullptr) {
+    static_cast<HazardRecord*>(record)->inUse.store(false,
+                                                    std::memory_order_release);
+  }
+}
+
+class FiberRecordSlot {
+ public:
+  FiberRecordSlot() : index_(::FlsAlloc(GiveRecordBack)) {
+    if (index_ == FLS_OUT_OF_INDEXES) throw std::bad_alloc();
+  }
+  // Unloaded with the library: the records stay, the callback must not.
+  ~FiberRecordSlot() { ::FlsFree(index_); }
+  FiberRecordSlot(const FiberRecordSlot&) = delete;
+  FiberRecordSlot& operator=(const FiberRecordSlot&) = delete;
+
+  HazardRecord* Get() const noexcept {
+    return static_cast<HazardRecord*>(::FlsGetValue(index_));
+  }
+  void Set(HazardRecord* record) const {
+    if (!::FlsSetValue(index_, record)) throw std::bad_alloc();
+  }
+
+ private:
+  const DWORD index_;
+};
+
+const FiberRecordSlot& OwnRecordSlot() {
+  static const FiberRecordSlot slot;
+  return slot;
+}
+
+HazardRecord* KeptRecord() { return OwnRecordSlot().Get(); }
+void KeepRecord(HazardRecord* record) { OwnRecordSlot().Set(record); }
+#else
 struct RecordReleaser {
-  // The thread's record, kept here as well: where thread-locals are emulated
-  // (mingw-w64), threadHazards may already be destroyed when this runs, and
-  // reading it then gives a fresh one without the record.
-  HazardRecord* record = nullptr;
+  bool armed = false;
   ~RecordReleaser() {
     ThreadHazards& mine = threadHazards;
     mine.ending = true;
-    if (mine.depth != 0) return;
-    if (mine.record != nullptr) {
-      ReleaseRecord(mine);
-    } else if (record != nullptr) {
-      record->inUse.store(false, std::memory_order_release);
-    }
+    if (mine.record != nullptr && mine.depth == 0) ReleaseRecord(mine);
   }
 };
 thread_local RecordReleaser recordReleaser;
+
+HazardRecord* KeptRecord() { return nullptr; }
+void KeepRecord(HazardRecord*) {
+  if (!threadHazards.ending) recordReleaser.armed = true;
+}
+#endif
 
 bool RegisterProcessBarrier() noexcept {
 #if defined(__linux__)
@@ -87,25 +132,39 @@ void FlushReaders() noexcept {
 
 void AcquireRecord(ThreadHazards& mine) {
   ChooseBarrier();
+  if (HazardRecord* kept = KeptRecord()) {
+    mine.record = kept;
+    return;
+  }
   for (HazardRecord* record = records.load(std::memory_order_acquire);
        record != nullptr; record = record->nextRecord) {
     bool expected = false;
     if (!record->inUse.load(std::memory_order_relaxed) &&
         record->inUse.compare_exchange_strong(expected, true,
                                               std::memory_order_acquire)) {
+      try {
+        KeepRecord(record);
+      } catch (...) {
+        record->inUse.store(false, std::memory_order_release);
+        throw;
+      }
       mine.record = record;
-      if (!mine.ending) recordReleaser.record = record;
       return;
     }
   }
   auto* record = new HazardRecord;
+  try {
+    KeepRecord(record);
+  } catch (...) {
+    delete record;
+    throw;
+  }
   record->nextRecord = records.load(std::memory_order_relaxed);
   while (!records.compare_exchange_weak(record->nextRecord, record,
                                         std::memory_order_acq_rel,
                                         std::memory_order_relaxed)) {
   }
   mine.record = record;
-  if (!mine.ending) recordReleaser.record = record;
 }
 
 std::atomic<const Retirable*>* SlotAt(HazardRecord& record, std::size_t depth) {

@@ -143,22 +143,18 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   markTogether();
   const std::size_t records = HazardRecordCount();
   EXPECT_GE(records, 9u);
-  constexpr std::size_t kRounds = 50;
-  for (std::size_t round = 0; round < kRounds; ++round) {
+  // mingw-w64 may free a thread's emulated thread-locals before their
+  // destructors run, so there a destructor that marks cannot be tried.
+  for (int round = 0; round < 50; ++round) {
     std::thread([&] {
+#if !defined(_WIN32)
       marksWhileItsThreadEnds.source = &source;
+#endif
       markOnce();
     }).join();
   }
   markTogether();
-  // Where thread-locals are emulated (mingw-w64), a thread's thread-local
-  // destructors may still run after join returns, so a later thread can
-  // find that record taken; a record kept for good adds one every round.
-#if defined(_WIN32)
-  EXPECT_LT(HazardRecordCount(), records + kRounds / 2);
-#else
   EXPECT_EQ(HazardRecordCount(), records);
-#endif
   Retire(source.exchange(nullptr));
   EXPECT_EQ(Counted::live.load(), 0);
 }
