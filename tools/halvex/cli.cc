@@ -73,7 +73,8 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 all answered, 1 something not found, 2 bad usage or a "
-      "value that is no number, 3 a failed read or write.");
+      "value that is no number, 3 a failed read or write, 4 an internal "
+      "failure such as exhausted memory.");
 
   Outcome outcome;
   AddNoteCommand(app, console, outcome);
@@ -93,9 +94,14 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
       console.err << "halvex: cannot read standard input" << Reason(failure)
                   << '\n';
     } else {
-      throw;
+      console.err << "halvex: "
+                  << Escaped(failure.what(), kParseErrorLengthLimit) << '\n';
+      return kInternalFailure;
     }
     return kReadOrWriteFailed;
+  } catch (...) {
+    console.err << "halvex: unknown failure\n";
+    return kInternalFailure;
   }
 }
 
