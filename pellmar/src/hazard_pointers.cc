@@ -35,11 +35,19 @@ namespace {
 std::atomic<HazardRecord*> records{nullptr};
 
 struct RecordReleaser {
-  bool armed = false;
+  // The thread's record, kept here as well: where thread-locals are emulated
+  // (mingw-w64), threadHazards may already be destroyed when this runs, and
+  // reading it then gives a fresh one without the record.
+  HazardRecord* record = nullptr;
   ~RecordReleaser() {
     ThreadHazards& mine = threadHazards;
     mine.ending = true;
-    if (mine.record != nullptr && mine.depth == 0) ReleaseRecord(mine);
+    if (mine.depth != 0) return;
+    if (mine.record != nullptr) {
+      ReleaseRecord(mine);
+    } else if (record != nullptr) {
+      record->inUse.store(false, std::memory_order_release);
+    }
   }
 };
 thread_local RecordReleaser recordReleaser;
@@ -79,7 +87,6 @@ void FlushReaders() noexcept {
 
 void AcquireRecord(ThreadHazards& mine) {
   ChooseBarrier();
-  if (!mine.ending) recordReleaser.armed = true;
   for (HazardRecord* record = records.load(std::memory_order_acquire);
        record != nullptr; record = record->nextRecord) {
     bool expected = false;
@@ -87,6 +94,7 @@ void AcquireRecord(ThreadHazards& mine) {
         record->inUse.compare_exchange_strong(expected, true,
                                               std::memory_order_acquire)) {
       mine.record = record;
+      if (!mine.ending) recordReleaser.record = record;
       return;
     }
   }
@@ -97,6 +105,7 @@ void AcquireRecord(ThreadHazards& mine) {
                                         std::memory_order_relaxed)) {
   }
   mine.record = record;
+  if (!mine.ending) recordReleaser.record = record;
 }
 
 std::atomic<const Retirable*>* SlotAt(HazardRecord& record, std::size_t depth) {

@@ -143,14 +143,22 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   markTogether();
   const std::size_t records = HazardRecordCount();
   EXPECT_GE(records, 9u);
-  for (int round = 0; round < 50; ++round) {
+  constexpr std::size_t kRounds = 50;
+  for (std::size_t round = 0; round < kRounds; ++round) {
     std::thread([&] {
       marksWhileItsThreadEnds.source = &source;
       markOnce();
     }).join();
   }
   markTogether();
+  // Where thread-locals are emulated (mingw-w64), a thread's thread-local
+  // destructors may still run after join returns, so a later thread can
+  // find that record taken; a record kept for good adds one every round.
+#if defined(_WIN32)
+  EXPECT_LT(HazardRecordCount(), records + kRounds / 2);
+#else
   EXPECT_EQ(HazardRecordCount(), records);
+#endif
   Retire(source.exchange(nullptr));
   EXPECT_EQ(Counted::live.load(), 0);
 }
