@@ -6,7 +6,8 @@
 # the block's end, are its standard output and error as a terminal shows
 # them. In an expected line, <1234> stands for any decimal number, as the
 # thread identifier of a trace line. Trailing CRs are dropped, since a
-# terminal shows none.
+# terminal shows none, and exit statuses are not compared, since a transcript
+# does not show them.
 #   readme_transcripts_test.sh README TOOL
 set -euo pipefail
 
