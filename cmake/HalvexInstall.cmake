@@ -33,3 +33,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/halvex.pc.in
                ${PROJECT_BINARY_DIR}/halvex.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/halvex.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# Every package carries the licence, the archives and the .deb alike.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)

@@ -21,3 +21,4 @@ show handler ZeltWav 60df8553-00c8-4fd7-8a07-6f25e30ab79c
 show handlers
 show lifecycle
 echo "The tool is $halvex; the example is build/release/examples/lifecycle_example."
+echo "README.md, \"The halvex tool\", says how to put the tool on the PATH."

@@ -28,6 +28,13 @@ fail() {
   exit 1
 }
 
+# has_licence FOLDER WHAT: the unpacked FOLDER carries the tree's LICENSE.
+has_licence() {
+  local licence="$1/share/doc/halvex/LICENSE"
+  [ -f "${licence}" ] || fail "$2 has no share/doc/halvex/LICENSE"
+  cmp -s "${licence}" LICENSE || fail "$2 carries another licence than LICENSE"
+}
+
 echo "--- Halvex against a separately installed core library ---"
 cmake -S pellmar -B "${work}/core-build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "${work}/core-build" -j "${jobs}"
@@ -64,6 +71,7 @@ for library in libhalvex.dll.a libpellmar.dll.a cmake/halvex/halvexConfig.cmake 
   [ -f "${unpacked}/lib/${library}" ] || fail "the ZIP has no lib/${library}"
 done
 [ -f "${unpacked}/include/halvex/utility.h" ] || fail "the ZIP has no headers"
+has_licence "${unpacked}" "the ZIP"
 for binary in "${unpacked}"/bin/*; do
   if x86_64-w64-mingw32-objdump -h "${binary}" | grep -q '\.debug_info'; then
     fail "$(basename "${binary}") is shipped with its debug information"
@@ -103,6 +111,7 @@ mkdir -p "${work}/linux-tar" "${work}/linux-deb"
 tar -xzf "${tarball}" -C "${work}/linux-tar"
 dpkg-deb -x "${deb}" "${work}/linux-deb"
 for prefix in "${work}/linux-tar" "${work}/linux-deb/usr"; do
+  has_licence "${prefix}" "${prefix}"
   if find "${prefix}" -name '*.debug' | grep -q .; then
     fail "${prefix} holds debug files, which belong in the -debug archive"
   fi

@@ -38,6 +38,22 @@ std::string Reason(const std::exception& failure) {
   return ": " + system->code().message();
 }
 
+// Each message on the error stream follows the output written before it, as
+// a terminal or a file that takes both shows them. Undone before the run's
+// failure is reported, so that reporting a failed write does not write again.
+class ErrorFollowsOutput {
+ public:
+  explicit ErrorFollowsOutput(Console& console)
+      : err_(console.err), previous_(console.err.tie(&console.out)) {}
+  ErrorFollowsOutput(const ErrorFollowsOutput&) = delete;
+  ErrorFollowsOutput& operator=(const ErrorFollowsOutput&) = delete;
+  ~ErrorFollowsOutput() { err_.tie(previous_); }
+
+ private:
+  std::ostream& err_;
+  std::ostream* previous_;
+};
+
 int ParseAndRun(CLI::App& app, const std::vector<std::string>& args,
                 Console& console, const Outcome& outcome) {
   const OrderedArguments ordered = OrderArguments(app, args);
@@ -73,7 +89,8 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 all answered, 1 something not found, 2 bad usage or a "
-      "value that is no number, 3 a failed read or write.");
+      "value that is no number, 3 a failed read or write, 4 an internal "
+      "failure such as exhausted memory.");
 
   Outcome outcome;
   AddNoteCommand(app, console, outcome);
@@ -84,6 +101,7 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
   try {
     console.in.exceptions(std::ios::badbit);
     console.out.exceptions(std::ios::badbit);
+    const ErrorFollowsOutput errorFollowsOutput(console);
     return ParseAndRun(app, args, console, outcome);
   } catch (const std::exception& failure) {
     if (console.out.bad()) {
@@ -93,9 +111,14 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
       console.err << "halvex: cannot read standard input" << Reason(failure)
                   << '\n';
     } else {
-      throw;
+      console.err << "halvex: "
+                  << Escaped(failure.what(), kParseErrorLengthLimit) << '\n';
+      return kInternalFailure;
     }
     return kReadOrWriteFailed;
+  } catch (...) {
+    console.err << "halvex: unknown failure\n";
+    return kInternalFailure;
   }
 }
 

@@ -20,10 +20,13 @@ inline constexpr int kAllAnswered = 0;
 inline constexpr int kNotFound = 1;
 inline constexpr int kBadUsage = 2;
 inline constexpr int kReadOrWriteFailed = 3;
+inline constexpr int kInternalFailure = 4;
 
 // Runs the tool on `args` (without the program name) and answers the exit
 // status. A failed write to `console.out` or read from `console.in` ends the
-// run with kReadOrWriteFailed and a message on `console.err`.
+// run with kReadOrWriteFailed and a message on `console.err`; any other
+// exception, an exhausted allocator for one, with kInternalFailure and its
+// message.
 int RunCli(const std::vector<std::string>& args, Console& console);
 
 }  // namespace halvex::tool

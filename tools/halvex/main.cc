@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -29,12 +30,22 @@ bool StandardInputIsTerminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  halvex::tool::DescriptorInputBuffer inputBuffer(kStandardInput);
-  halvex::tool::DescriptorOutputBuffer outputBuffer(kStandardOutput);
-  std::istream input(&inputBuffer);
-  std::ostream output(&outputBuffer);
-  halvex::tool::Console console{input, output, std::cerr,
-                                StandardInputIsTerminal()};
-  return halvex::tool::RunCli(args, console);
+  // RunCli reports what its commands throw; this catches what is thrown
+  // before it runs or while it reports, so that no exception ends the
+  // process with an abort.
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    halvex::tool::DescriptorInputBuffer inputBuffer(kStandardInput);
+    halvex::tool::DescriptorOutputBuffer outputBuffer(kStandardOutput);
+    std::istream input(&inputBuffer);
+    std::ostream output(&outputBuffer);
+    halvex::tool::Console console{input, output, std::cerr,
+                                  StandardInputIsTerminal()};
+    return halvex::tool::RunCli(args, console);
+  } catch (const std::exception& failure) {
+    std::cerr << "halvex: " << failure.what() << '\n';
+  } catch (...) {
+    std::cerr << "halvex: unknown failure\n";
+  }
+  return halvex::tool::kInternalFailure;
 }

@@ -1,0 +1,46 @@
+// An exception that no command expects must end the run with a message and
+// its own exit status, never escape to terminate the process.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <halvex/testing/allocation_controls.h>
+
+#include "tool_run.h"
+
+namespace {
+
+using halvex::testing::CountAllocationsOf;
+using halvex::tool::testing::RunTool;
+using halvex::tool::testing::ToolRun;
+
+// Each of these makes the core library allocate outside the translations,
+// which answer false rather than throw: a note name too long for the
+// string's own storage, the U16String of a GUID or of a long name, the list.
+TEST(HalvexCliInternalFailureTest, AnExhaustedAllocatorEndsTheRunWithStatus4) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"name", "1", "2147483647"},
+      {"handler", "60df8553-00c8-4fd7-8a07-6f25e30ab79c"},
+      {"handler", "a-name-longer-than-the-small-string-storage"},
+      {"handlers"},
+      {"handlers", "--json"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    const std::string shown = args[0] + " " + args.back();
+    // Any first-call work of the library is done before the failing run.
+    const ToolRun expected = RunTool(args);
+    ToolRun failed{};
+    CountAllocationsOf([&] { failed = RunTool(args); }, 1);
+    EXPECT_EQ(failed.status, halvex::tool::kInternalFailure) << shown;
+    EXPECT_EQ(failed.err, "halvex: std::bad_alloc\n") << shown;
+
+    const ToolRun again = RunTool(args);
+    EXPECT_EQ(again.status, expected.status) << shown;
+    EXPECT_EQ(again.out, expected.out) << shown;
+    EXPECT_EQ(again.err, expected.err) << shown;
+  }
+}
+
+}  // namespace
