@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,9 +67,16 @@ Run ReadRun(const std::filesystem::path& folder) {
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
     if (file.path().extension() != ".json") continue;
     std::ifstream stream(file.path());
-    if (!stream)
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (!stream || !text) {
       throw std::runtime_error("cannot read " + file.path().string());
-    const nlohmann::json output = nlohmann::json::parse(stream);
+    }
+    // The programs write the spread of figures that are all zero as NaN,
+    // which JSON lacks.
+    static const std::regex kNotANumber(R"(:\s*-?(NaN|nan|inf|Infinity))");
+    const nlohmann::json output = nlohmann::json::parse(
+        std::regex_replace(text.str(), kNotANumber, ": null"));
     const std::string program = file.path().stem().string();
     for (const nlohmann::json& entry : output.at("benchmarks")) {
       if (entry.value("aggregate_name", "") != "median") continue;

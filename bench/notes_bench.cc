@@ -130,8 +130,14 @@ void BM_SharpSymbol(benchmark::State& state) {
 BENCHMARK(BM_NoteFromFrequency<hu::GetNoteFromFrequency>)
     ->Name("GetNoteFromFrequency")
     ->Apply(OneAndEightThreads);
-BENCHMARK(BM_NoteFromFrequency<LiteralPowfRule>)->Name("LiteralPowfRule");
-BENCHMARK(BM_NoteFromFrequency<Log2fOneLiner>)->Name("Log2fOneLiner");
+BENCHMARK(BM_NoteFromFrequency<LiteralPowfRule>)
+    ->Name("LiteralPowfRule")
+    ->Threads(1)
+    ->UseRealTime();
+BENCHMARK(BM_NoteFromFrequency<Log2fOneLiner>)
+    ->Name("Log2fOneLiner")
+    ->Threads(1)
+    ->UseRealTime();
 BENCHMARK(BM_LookupOneLetter)->Apply(OneAndEightThreads);
 BENCHMARK_CAPTURE(BM_GetNoteString, Natural_C5, 3)->Apply(OneAndEightThreads);
 BENCHMARK_CAPTURE(BM_GetNoteString, SharpPair_ASharpBb4, 1)
