@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release preset's benchmarks and runs every program, nine
 # repetitions each, medians and spreads only, then prints the goals' ratios
-# of this run. Arguments go to every program (--benchmark_filter=..., say).
+# of this run. The repetitions of a program's benchmarks run interleaved in
+# random order, so that a library function and its baseline see the same
+# spells of load on a shared machine. Arguments go to every program (--benchmark_filter=..., say).
 # The JSON output stays under build/release/bench-results/<time>/; give
 # several such folders to build/release/bench/goal_ratios to see the ratios'
 # median and range over runs.
@@ -21,6 +23,7 @@ for program in "${programs[@]}"; do
   echo "=== ${program} ==="
   "build/release/bench/${program}" \
     --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_out="${results}/${program}.json" --benchmark_out_format=json \
     "$@"
 done
