@@ -57,6 +57,16 @@ struct Run {
     return Scaling(program + ":" + name) /
            Scaling(program + ":BM_ArithmeticLoop");
   }
+  double OverMallocScaling(const std::string& program,
+                           const std::string& name) const {
+    return Scaling(program + ":" + name) /
+           Scaling(program + ":BM_MallocFreeLoop");
+  }
+  double Throughput8(const std::string& name) const {
+    return Find(name + "/real_time/threads:8")
+        .at("items_per_second")
+        .get<double>();
+  }
   double Allocations(const std::string& name) const {
     return Find(name + "/real_time/threads:1").at("allocs/call").get<double>();
   }
@@ -103,6 +113,16 @@ const std::vector<Goal>& Goals() {
        [](const Run& r) {
          return r.RelativeScaling("notes_bench",
                                   "BM_GetNoteString/SharpPair_ASharpBb4");
+       }},
+      {"GetNoteString C5, 8-to-1 over the malloc/free loop's", "",
+       [](const Run& r) {
+         return r.OverMallocScaling("notes_bench",
+                                    "BM_GetNoteString/Natural_C5");
+       }},
+      {"GetNoteString sharp pair, 8-to-1 over the malloc/free loop's", "",
+       [](const Run& r) {
+         return r.OverMallocScaling("notes_bench",
+                                    "BM_GetNoteString/SharpPair_ASharpBb4");
        }},
       {"GetNoteString C5, ns", "",
        [](const Run& r) {
@@ -163,6 +183,14 @@ const std::vector<Goal>& Goals() {
        [](const Run& r) {
          return r.RelativeScaling("localizer_bench", "BM_LocalizerLookup");
        }},
+      {"Localizer lookup, 8-to-1 over the malloc/free loop's", "",
+       [](const Run& r) {
+         return r.OverMallocScaling("localizer_bench", "BM_LocalizerLookup");
+       }},
+      {"Localizer lookup, ns", "",
+       [](const Run& r) {
+         return r.Nanoseconds("localizer_bench:BM_LocalizerLookup");
+       }},
       {"NotifyAppStateChanged over a bare emission", "<= 1.05",
        [](const Run& r) {
          return r.Cost("lifecycle_bench:BM_NotifyAppStateChanged",
@@ -204,32 +232,6 @@ const std::vector<Goal>& Goals() {
          return r.RelativeScaling("media_handlers_bench",
                                   "BM_FromName/TranslateFromHumanReadable");
        }},
-      {"to name: ordinary nodes over cache-line nodes, 1 thread", "",
-       [](const Run& r) {
-         return r.Cost("media_handlers_bench:BM_ToName/SameWork_ordinary_nodes",
-                       "media_handlers_bench:BM_ToName/SameWork_library_map");
-       }},
-      {"to name: ordinary nodes' 8-to-1 over cache-line nodes'", "",
-       [](const Run& r) {
-         return r.Scaling(
-                    "media_handlers_bench:BM_ToName/SameWork_ordinary_nodes") /
-                r.Scaling(
-                    "media_handlers_bench:BM_ToName/SameWork_library_map");
-       }},
-      {"from name: ordinary nodes over cache-line nodes, 1 thread", "",
-       [](const Run& r) {
-         return r.Cost(
-             "media_handlers_bench:BM_FromName/SameWork_ordinary_nodes",
-             "media_handlers_bench:BM_FromName/SameWork_library_map");
-       }},
-      {"from name: ordinary nodes' 8-to-1 over cache-line nodes'", "",
-       [](const Run& r) {
-         return r.Scaling(
-                    "media_handlers_bench:BM_FromName/"
-                    "SameWork_ordinary_nodes") /
-                r.Scaling(
-                    "media_handlers_bench:BM_FromName/SameWork_library_map");
-       }},
       {"arithmetic loop, 8-to-1 (notes_bench)", "",
        [](const Run& r) { return r.Scaling("notes_bench:BM_ArithmeticLoop"); }},
       {"malloc/free loop, 8-to-1 (notes_bench)", "",
@@ -239,7 +241,7 @@ const std::vector<Goal>& Goals() {
 }
 
 void PrintGoals(const std::vector<Run>& runs) {
-  std::printf("%-64s %-13s %-8s %-17s runs\n", "figure", "goal", "median",
+  std::printf("%-72s %-13s %-8s %-17s runs\n", "figure", "goal", "median",
               "range");
   for (const Goal& goal : Goals()) {
     std::vector<double> values;
@@ -253,7 +255,7 @@ void PrintGoals(const std::vector<Run>& runs) {
     char range[64];
     std::snprintf(range, sizeof range, "%.3g-%.3g", sorted.front(),
                   sorted.back());
-    std::printf("%-64s %-13s %-8.3g %-17s", goal.name, goal.limit, median,
+    std::printf("%-72s %-13s %-8.3g %-17s", goal.name, goal.limit, median,
                 range);
     for (const double value : values) std::printf(" %.3g", value);
     std::printf("\n");

@@ -1,15 +1,10 @@
 // Handler name translations once their maps are built, beside baselines
 // that do the same work in this program: the by-value copy of the handler,
 // the GUID parse or formatting, the lookup in a map of the library's own
-// type, and the copy of the answer. The same baselines on maps whose nodes
-// come from the core library's allocator like any other block show what
-// nodes on cache lines of their own gain. Each at 1 and 8 threads beside the
+// type, and the copy of the answer. Each at 1 and 8 threads beside the
 // machine's own scaling: the read path takes no lock.
 
 #include <cstddef>
-#include <functional>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -33,13 +28,6 @@ using hu::Guid;
 using hu::U16String;
 
 constexpr std::size_t kHandlers = std::size(kHandlerRows);
-
-template <class Key, class Value, class Order>
-using OrdinaryNodeMap =
-    std::map<Key, Value, Order,
-             pellmar::utility::STLAllocator<std::pair<const Key, Value>>>;
-using OrdinaryNameById = OrdinaryNodeMap<Guid, U16String, hm::GuidOrder>;
-using OrdinaryIdByName = OrdinaryNodeMap<U16String, Guid, std::less<U16String>>;
 
 Guid IdOf(std::size_t row) {
   return hu::GetNativeHandlerID(kHandlerRows[row].index);
@@ -157,17 +145,11 @@ void BM_FromName(benchmark::State& state, Translation translation) {
 BENCHMARK_CAPTURE(BM_ToName, SameWork_library_map,
                   &SameWorkToName<hm::HandlerNameById>)
     ->Apply(OneAndEightThreads);
-BENCHMARK_CAPTURE(BM_ToName, SameWork_ordinary_nodes,
-                  &SameWorkToName<OrdinaryNameById>)
-    ->Apply(OneAndEightThreads);
 BENCHMARK_CAPTURE(BM_ToName, TranslateToHumanReadable,
                   &hu::TranslateToHumanReadableMediaHandler)
     ->Apply(OneAndEightThreads);
 BENCHMARK_CAPTURE(BM_FromName, SameWork_library_map,
                   &SameWorkFromName<hm::HandlerIdByName>)
-    ->Apply(OneAndEightThreads);
-BENCHMARK_CAPTURE(BM_FromName, SameWork_ordinary_nodes,
-                  &SameWorkFromName<OrdinaryIdByName>)
     ->Apply(OneAndEightThreads);
 BENCHMARK_CAPTURE(BM_FromName, TranslateFromHumanReadable,
                   &hu::TranslateFromHumanReadableMediaHandler)
