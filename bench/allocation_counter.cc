@@ -8,12 +8,16 @@
 
 namespace {
 
+// Timed loops only read `counting`, which stays in every core's cache.
+std::atomic<bool> counting{false};
 std::atomic<std::uint64_t> operatorNewCalls{0};
 
 }  // namespace
 
 void* operator new(std::size_t bytes) {
-  operatorNewCalls.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) {
+    operatorNewCalls.fetch_add(1, std::memory_order_relaxed);
+  }
   if (void* block = std::malloc(bytes == 0 ? 1 : bytes)) return block;
   throw std::bad_alloc();
 }
@@ -23,20 +27,19 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace halvex::bench {
 
-AllocationCounter::AllocationCounter()
-    : operatorNewAtStart_(operatorNewCalls.load()) {
+AllocationCounter::AllocationCounter() {
+  operatorNewCalls.store(0);
+  counting.store(true);
   pellmar::controls::CountAllocations(true);
 }
 
 AllocationCounter::~AllocationCounter() {
   pellmar::controls::CountAllocations(false);
+  counting.store(false);
 }
 
-void AllocationCounter::Report(benchmark::State& state) const {
-  const auto total = operatorNewCalls.load() - operatorNewAtStart_ +
-                     pellmar::controls::CountedAllocations();
-  state.counters["allocs/iter"] = benchmark::Counter(
-      static_cast<double>(total), benchmark::Counter::kAvgIterations);
+std::uint64_t AllocationCounter::Counted() const {
+  return operatorNewCalls.load() + pellmar::controls::CountedAllocations();
 }
 
 }  // namespace halvex::bench

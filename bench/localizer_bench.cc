@@ -1,12 +1,10 @@
 // The Localizer lookup beside the same lookup under a shared lock, the
 // design it replaced: once with the Localizer's own table, so that the lock
 // alone differs, and once with the tree it used before. Each at 1 and 8
-// threads beside a pure arithmetic loop in the same run, so that the
-// machine's own scaling is on the same line.
+// threads beside the machine's own scaling in the same run.
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -18,10 +16,12 @@
 #include <pellmar/config/localizer.h>
 #include <pellmar/utility/u16string.h>
 
+#include "scaling_baselines.h"
 #include "translation_table.h"
 
 namespace {
 
+using halvex::bench::OneAndEightThreads;
 using pellmar::config::Localizer;
 using pellmar::detail::TranslationTable;
 using pellmar::utility::AsciiToUTF16;
@@ -128,33 +128,13 @@ void BM_SharedLockLookup(benchmark::State& state) {
   RunLookups(state, baseline);
 }
 
-// Arithmetic on registers only: what the machine scales to with no memory
-// traffic at all.
-void BM_ArithmeticLoop(benchmark::State& state) {
-  std::uint64_t value =
-      0x9E3779B97F4A7C15u + static_cast<std::uint64_t>(state.thread_index());
-  for (auto _ : state) {
-    for (int step = 0; step < 16; ++step) {
-      value ^= value << 13;
-      value ^= value >> 7;
-      value ^= value << 17;
-    }
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-
-BENCHMARK(BM_LocalizerLookup)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_LocalizerLookup)->Apply(OneAndEightThreads);
 BENCHMARK(BM_SharedLockLookup<TableUnderLock>)
     ->Name("BM_SharedLockLookup/table")
-    ->Threads(1)
-    ->Threads(8)
-    ->UseRealTime();
+    ->Apply(OneAndEightThreads);
 BENCHMARK(BM_SharedLockLookup<TreeUnderLock>)
     ->Name("BM_SharedLockLookup/tree")
-    ->Threads(1)
-    ->Threads(8)
-    ->UseRealTime();
-BENCHMARK(BM_ArithmeticLoop)->Threads(1)->Threads(8)->UseRealTime();
+    ->Apply(OneAndEightThreads);
+HALVEX_BENCHMARK_SCALING_BASELINES();
 
 }  // namespace

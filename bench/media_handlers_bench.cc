@@ -1,13 +1,10 @@
-// Handler name translations once their maps are built, beside baselines in
-// the same process: a bare std::map lookup among the thirteen handlers with
-// the copy of the answer, and that plus the GUID parse or formatting that a
-// translation needs. Each with 1 and 8 threads: the read path takes no lock,
-// so throughput should grow with the threads as the baselines' does.
+// Handler name translations once their maps are built, beside baselines
+// that do the same work in this program: the by-value copy of the handler,
+// the GUID parse or formatting, the lookup in a map of the library's own
+// type, and the copy of the answer. Each at 1 and 8 threads beside the
+// machine's own scaling: the read path takes no lock.
 
 #include <cstddef>
-#include <map>
-#include <optional>
-#include <tuple>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,14 +14,18 @@
 #include <halvex/utility.h>
 
 #include "allocation_counter.h"
+#include "media_handlers/handler_name_maps.h"
+#include "scaling_baselines.h"
 
 namespace {
 
+namespace hm = halvex::media_handlers;
 namespace hu = halvex::utility;
+using halvex::bench::CountAllocationsPerCall;
+using halvex::bench::OneAndEightThreads;
+using halvex::testing::kHandlerRows;
 using hu::Guid;
 using hu::U16String;
-
-using halvex::testing::kHandlerRows;
 
 constexpr std::size_t kHandlers = std::size(kHandlerRows);
 
@@ -32,13 +33,8 @@ Guid IdOf(std::size_t row) {
   return hu::GetNativeHandlerID(kHandlerRows[row].index);
 }
 
-const std::vector<Guid>& Ids() {
-  static const std::vector<Guid> ids = [] {
-    std::vector<Guid> all;
-    for (std::size_t row = 0; row < kHandlers; ++row) all.push_back(IdOf(row));
-    return all;
-  }();
-  return ids;
+U16String NameOf(std::size_t row) {
+  return halvex::testing::Wide(kHandlerRows[row].name);
 }
 
 const std::vector<U16String>& IdTexts() {
@@ -55,128 +51,109 @@ const std::vector<U16String>& IdTexts() {
 const std::vector<U16String>& Names() {
   static const std::vector<U16String> names = [] {
     std::vector<U16String> all;
-    for (const auto& row : kHandlerRows) {
-      all.push_back(halvex::testing::Wide(row.name));
+    for (std::size_t row = 0; row < kHandlers; ++row) {
+      all.push_back(NameOf(row));
     }
     return all;
   }();
   return names;
 }
 
-struct GuidLess {
-  bool operator()(const Guid& a, const Guid& b) const {
-    return std::make_tuple(a.Data1(), a.Data2(), a.Data3(), a.Data4()) <
-           std::make_tuple(b.Data1(), b.Data2(), b.Data3(), b.Data4());
+// Built on first use and then only read, as the library's maps are.
+template <class Map>
+const Map& NameById() {
+  static const Map map = [] {
+    Map filled;
+    for (std::size_t row = 0; row < kHandlers; ++row) {
+      filled.insert_or_assign(IdOf(row), NameOf(row));
+    }
+    return filled;
+  }();
+  return map;
+}
+
+template <class Map>
+const Map& IdByName() {
+  static const Map map = [] {
+    Map filled;
+    for (std::size_t row = 0; row < kHandlers; ++row) {
+      filled.insert_or_assign(NameOf(row), IdOf(row));
+    }
+    return filled;
+  }();
+  return map;
+}
+
+// The translations' work, out of line like the exported calls.
+template <class Map>
+[[gnu::noinline]] bool SameWorkToName(U16String handler, U16String& result) {
+  try {
+    const Map& names = NameById<Map>();
+    const auto found = names.find(Guid::StringToGUID(handler));
+    if (found == names.end()) return false;
+    result = found->second;
+    return true;
+  } catch (...) {
+    return false;
   }
-};
-
-const std::map<Guid, U16String, GuidLess>& BareNameById() {
-  static const std::map<Guid, U16String, GuidLess> map = [] {
-    std::map<Guid, U16String, GuidLess> filled;
-    for (std::size_t row = 0; row < kHandlers; ++row) {
-      filled.emplace(IdOf(row), Names()[row]);
-    }
-    return filled;
-  }();
-  return map;
 }
 
-const std::map<U16String, U16String>& BareIdTextByName() {
-  static const std::map<U16String, U16String> map = [] {
-    std::map<U16String, U16String> filled;
-    for (std::size_t row = 0; row < kHandlers; ++row) {
-      filled.emplace(Names()[row], IdTexts()[row]);
-    }
-    return filled;
-  }();
-  return map;
-}
-
-const std::map<U16String, Guid>& BareIdByName() {
-  static const std::map<U16String, Guid> map = [] {
-    std::map<U16String, Guid> filled;
-    for (std::size_t row = 0; row < kHandlers; ++row) {
-      filled.emplace(Names()[row], IdOf(row));
-    }
-    return filled;
-  }();
-  return map;
-}
-
-// Calls `answer(inputs[i], result)` over the rows in turn, reusing `result`
-// as a caller would. Each thread works on its own copy of the inputs, so that
-// no thread's writes share a cache line with another's reads. Allocations
-// are counted process-wide, so only with one thread.
-template <class Input, class Answer>
-void RunOverRows(benchmark::State& state, const std::vector<Input>& shared,
-                 Answer answer) {
-  const std::vector<Input> inputs = shared;
-  U16String result;
-  if (!answer(inputs[0], result)) state.SkipWithError("no answer");
-  std::optional<halvex::bench::AllocationCounter> allocations;
-  if (state.threads() == 1) allocations.emplace();
-  std::size_t row = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(answer(inputs[row], result));
-    row = row + 1 == inputs.size() ? 0 : row + 1;
-  }
-  state.SetItemsProcessed(state.iterations());
-  if (allocations) allocations->Report(state);
-}
-
-void BM_BareLookupNameById(benchmark::State& state) {
-  RunOverRows(state, Ids(), [](const Guid& id, U16String& result) {
-    const auto& map = BareNameById();
-    const auto found = map.find(id);
-    if (found == map.end()) return false;
-    result = found->second;
-    return true;
-  });
-}
-
-void BM_BareLookupIdTextByName(benchmark::State& state) {
-  RunOverRows(state, Names(), [](const U16String& name, U16String& result) {
-    const auto& map = BareIdTextByName();
-    const auto found = map.find(name);
-    if (found == map.end()) return false;
-    result = found->second;
-    return true;
-  });
-}
-
-void BM_ParseAndBareLookup(benchmark::State& state) {
-  RunOverRows(state, IdTexts(), [](const U16String& text, U16String& result) {
-    const auto& map = BareNameById();
-    const auto found = map.find(Guid::StringToGUID(text));
-    if (found == map.end()) return false;
-    result = found->second;
-    return true;
-  });
-}
-
-void BM_BareLookupAndFormat(benchmark::State& state) {
-  RunOverRows(state, Names(), [](const U16String& name, U16String& result) {
-    const auto& map = BareIdByName();
-    const auto found = map.find(name);
-    if (found == map.end()) return false;
+template <class Map>
+[[gnu::noinline]] bool SameWorkFromName(U16String handler, U16String& result) {
+  try {
+    const Map& ids = IdByName<Map>();
+    const auto found = ids.find(handler);
+    if (found == ids.end()) return false;
     result = found->second.AsString();
     return true;
-  });
+  } catch (...) {
+    return false;
+  }
 }
 
-void BM_TranslateToHumanReadable(benchmark::State& state) {
-  RunOverRows(state, IdTexts(), &hu::TranslateToHumanReadableMediaHandler);
+using Translation = bool (*)(U16String, U16String&);
+
+// Calls `translation(inputs[i], result)` over the rows in turn, reusing
+// `result` as a caller would. Each thread works on its own copy of the
+// inputs, so that no thread's writes share a cache line with another's reads.
+void RunOverRows(benchmark::State& state, const std::vector<U16String>& rows,
+                 Translation translation) {
+  const std::vector<U16String> inputs = rows;
+  U16String result;
+  if (!translation(inputs[0], result)) {
+    state.SkipWithError("no answer");
+    return;
+  }
+  std::size_t row = 0;
+  const auto translate = [&] {
+    benchmark::DoNotOptimize(translation(inputs[row], result));
+    row = row + 1 == inputs.size() ? 0 : row + 1;
+  };
+  CountAllocationsPerCall(state, translate);
+  for (auto _ : state) translate();
+  state.SetItemsProcessed(state.iterations());
 }
 
-void BM_TranslateFromHumanReadable(benchmark::State& state) {
-  RunOverRows(state, Names(), &hu::TranslateFromHumanReadableMediaHandler);
+void BM_ToName(benchmark::State& state, Translation translation) {
+  RunOverRows(state, IdTexts(), translation);
 }
 
-BENCHMARK(BM_BareLookupNameById)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_ParseAndBareLookup)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_TranslateToHumanReadable)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_BareLookupIdTextByName)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_BareLookupAndFormat)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_TranslateFromHumanReadable)->Threads(1)->Threads(8)->UseRealTime();
+void BM_FromName(benchmark::State& state, Translation translation) {
+  RunOverRows(state, Names(), translation);
+}
+
+BENCHMARK_CAPTURE(BM_ToName, SameWork_library_map,
+                  &SameWorkToName<hm::HandlerNameById>)
+    ->Apply(OneAndEightThreads);
+BENCHMARK_CAPTURE(BM_ToName, TranslateToHumanReadable,
+                  &hu::TranslateToHumanReadableMediaHandler)
+    ->Apply(OneAndEightThreads);
+BENCHMARK_CAPTURE(BM_FromName, SameWork_library_map,
+                  &SameWorkFromName<hm::HandlerIdByName>)
+    ->Apply(OneAndEightThreads);
+BENCHMARK_CAPTURE(BM_FromName, TranslateFromHumanReadable,
+                  &hu::TranslateFromHumanReadableMediaHandler)
+    ->Apply(OneAndEightThreads);
+HALVEX_BENCHMARK_SCALING_BASELINES();
 
 }  // namespace

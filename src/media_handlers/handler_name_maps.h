@@ -11,7 +11,6 @@
 #include <map>
 #include <utility>
 
-#include "media_handlers/cache_line_allocator.h"
 #include "platform/core_services.h"
 
 namespace halvex::media_handlers {
@@ -43,11 +42,10 @@ struct GuidOrder {
   }
 };
 
-// Nodes on cache lines of their own, from the core library's allocator like
-// the strings the maps hold.
+// Nodes from the core library's allocator, like the strings the maps hold.
 template <class Key, class Value, class Order>
 using CoreMap = std::map<Key, Value, Order,
-                         CacheLineAllocator<std::pair<const Key, Value>>>;
+                         platform::STLAllocator<std::pair<const Key, Value>>>;
 
 using HandlerNameById = CoreMap<platform::Guid, platform::U16String, GuidOrder>;
 // Names compare code unit by code unit as unsigned numbers, so lookups are

@@ -1,0 +1,282 @@
+// Reads the JSON output of the benchmark programs, one folder per run, and
+// prints each goal's ratio for every run, then its median and range over the
+// runs. A ratio only compares figures of one run: this machine's own speed
+// and scaling change from run to run.
+//
+//   goal_ratios RUN_FOLDER...
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Median figures of one run, by benchmark name.
+struct Run {
+  std::map<std::string, nlohmann::json> medians;
+
+  const nlohmann::json& Find(const std::string& name) const {
+    const auto found = medians.find(name);
+    if (found == medians.end()) {
+      throw std::runtime_error("no median of " + name + " in the run");
+    }
+    return found->second;
+  }
+  double Nanoseconds(const std::string& name) const {
+    const nlohmann::json& entry = Find(name + "/real_time/threads:1");
+    if (entry.at("time_unit") != "ns") {
+      throw std::runtime_error(name + " is not timed in ns");
+    }
+    return entry.at("real_time").get<double>();
+  }
+  double Cost(const std::string& name, const std::string& baseline) const {
+    return Nanoseconds(name) / Nanoseconds(baseline);
+  }
+  double Scaling(const std::string& name) const {
+    return Find(name + "/real_time/threads:8")
+               .at("items_per_second")
+               .get<double>() /
+           Find(name + "/real_time/threads:1")
+               .at("items_per_second")
+               .get<double>();
+  }
+  // A scaling over the arithmetic loop's, both from the same program.
+  double RelativeScaling(const std::string& program,
+                         const std::string& name) const {
+    return Scaling(program + ":" + name) /
+           Scaling(program + ":BM_ArithmeticLoop");
+  }
+  double OverMallocScaling(const std::string& program,
+                           const std::string& name) const {
+    return Scaling(program + ":" + name) /
+           Scaling(program + ":BM_MallocFreeLoop");
+  }
+  double Throughput8(const std::string& name) const {
+    return Find(name + "/real_time/threads:8")
+        .at("items_per_second")
+        .get<double>();
+  }
+  double Allocations(const std::string& name) const {
+    return Find(name + "/real_time/threads:1").at("allocs/call").get<double>();
+  }
+};
+
+Run ReadRun(const std::filesystem::path& folder) {
+  Run run;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".json") continue;
+    std::ifstream stream(file.path());
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (!stream || !text) {
+      throw std::runtime_error("cannot read " + file.path().string());
+    }
+    // The programs write the spread of figures that are all zero as NaN,
+    // which JSON lacks.
+    static const std::regex kNotANumber(R"(:\s*-?(NaN|nan|inf|Infinity))");
+    const nlohmann::json output = nlohmann::json::parse(
+        std::regex_replace(text.str(), kNotANumber, ": null"));
+    const std::string program = file.path().stem().string();
+    for (const nlohmann::json& entry : output.at("benchmarks")) {
+      if (entry.value("aggregate_name", "") != "median") continue;
+      run.medians[program + ":" + entry.at("run_name").get<std::string>()] =
+          entry;
+    }
+  }
+  return run;
+}
+
+struct Goal {
+  const char* name;
+  const char* limit;
+  std::function<double(const Run&)> ratio;
+};
+
+const std::vector<Goal>& Goals() {
+  static const std::vector<Goal> goals = {
+      {"GetNoteString C5, 8-to-1 over the arithmetic loop's", ">= 0.9",
+       [](const Run& r) {
+         return r.RelativeScaling("notes_bench", "BM_GetNoteString/Natural_C5");
+       }},
+      {"GetNoteString sharp pair, 8-to-1 over the arithmetic loop's", ">= 0.9",
+       [](const Run& r) {
+         return r.RelativeScaling("notes_bench",
+                                  "BM_GetNoteString/SharpPair_ASharpBb4");
+       }},
+      {"GetNoteString C5, 8-to-1 over the malloc/free loop's", "",
+       [](const Run& r) {
+         return r.OverMallocScaling("notes_bench",
+                                    "BM_GetNoteString/Natural_C5");
+       }},
+      {"GetNoteString sharp pair, 8-to-1 over the malloc/free loop's", "",
+       [](const Run& r) {
+         return r.OverMallocScaling("notes_bench",
+                                    "BM_GetNoteString/SharpPair_ASharpBb4");
+       }},
+      {"GetNoteString C5, ns", "",
+       [](const Run& r) {
+         return r.Nanoseconds("notes_bench:BM_GetNoteString/Natural_C5");
+       }},
+      {"GetNoteString sharp pair, ns", "",
+       [](const Run& r) {
+         return r.Nanoseconds(
+             "notes_bench:BM_GetNoteString/SharpPair_ASharpBb4");
+       }},
+      {"GetNoteString C5, allocations per call", "0",
+       [](const Run& r) {
+         return r.Allocations("notes_bench:BM_GetNoteString/Natural_C5");
+       }},
+      {"GetNoteString sharp pair, allocations per call", "0",
+       [](const Run& r) {
+         return r.Allocations(
+             "notes_bench:BM_GetNoteString/SharpPair_ASharpBb4");
+       }},
+      {"SupportsSharpSymbol over the zeroed request", "<= 0.5",
+       [](const Run& r) {
+         return r.Cost("notes_bench:SupportsSharpSymbol",
+                       "notes_bench:ZeroedRequestVistaOrLater");
+       }},
+      {"SupportsSharpSymbol, ns", "",
+       [](const Run& r) {
+         return r.Nanoseconds("notes_bench:SupportsSharpSymbol");
+       }},
+      {"zeroed request, ns", "",
+       [](const Run& r) {
+         return r.Nanoseconds("notes_bench:ZeroedRequestVistaOrLater");
+       }},
+      {"GetNoteFromFrequency over the powf rule", "",
+       [](const Run& r) {
+         return r.Cost("notes_bench:GetNoteFromFrequency",
+                       "notes_bench:LiteralPowfRule");
+       }},
+      {"GetNoteFromFrequency over the log2f one-liner", "",
+       [](const Run& r) {
+         return r.Cost("notes_bench:GetNoteFromFrequency",
+                       "notes_bench:Log2fOneLiner");
+       }},
+      {"GetNoteFromFrequency, 8-to-1 over the arithmetic loop's", "",
+       [](const Run& r) {
+         return r.RelativeScaling("notes_bench", "GetNoteFromFrequency");
+       }},
+      {"Localizer lookup over its table under a shared lock", "<= 0.65",
+       [](const Run& r) {
+         return r.Cost("localizer_bench:BM_LocalizerLookup",
+                       "localizer_bench:BM_SharedLockLookup/table");
+       }},
+      {"Localizer lookup over the tree under a shared lock", "<= 0.65",
+       [](const Run& r) {
+         return r.Cost("localizer_bench:BM_LocalizerLookup",
+                       "localizer_bench:BM_SharedLockLookup/tree");
+       }},
+      {"Localizer lookup, 8-to-1 over the arithmetic loop's", ">= 0.9",
+       [](const Run& r) {
+         return r.RelativeScaling("localizer_bench", "BM_LocalizerLookup");
+       }},
+      {"Localizer lookup, 8-to-1 over the malloc/free loop's", "",
+       [](const Run& r) {
+         return r.OverMallocScaling("localizer_bench", "BM_LocalizerLookup");
+       }},
+      {"Localizer lookup, ns", "",
+       [](const Run& r) {
+         return r.Nanoseconds("localizer_bench:BM_LocalizerLookup");
+       }},
+      {"NotifyAppStateChanged over a bare emission", "<= 1.05",
+       [](const Run& r) {
+         return r.Cost("lifecycle_bench:BM_NotifyAppStateChanged",
+                       "lifecycle_bench:BM_BareSignalEmission");
+       }},
+      {"NotifyAppStateChanged, allocations per call", "0",
+       [](const Run& r) {
+         return r.Allocations("lifecycle_bench:BM_NotifyAppStateChanged");
+       }},
+      {"IsEventLoopRunning over a bare atomic load", "",
+       [](const Run& r) {
+         return r.Cost("lifecycle_bench:BM_IsEventLoopRunning",
+                       "lifecycle_bench:BM_BareAtomicLoad");
+       }},
+      {"IsEventLoopRunning, 8-to-1 over the arithmetic loop's", "",
+       [](const Run& r) {
+         return r.RelativeScaling("lifecycle_bench", "BM_IsEventLoopRunning");
+       }},
+      {"TranslateToHumanReadable over its same-work baseline", "0.95 to 1.05",
+       [](const Run& r) {
+         return r.Cost(
+             "media_handlers_bench:BM_ToName/TranslateToHumanReadable",
+             "media_handlers_bench:BM_ToName/SameWork_library_map");
+       }},
+      {"TranslateToHumanReadable, 8-to-1 over the arithmetic loop's", ">= 0.9",
+       [](const Run& r) {
+         return r.RelativeScaling("media_handlers_bench",
+                                  "BM_ToName/TranslateToHumanReadable");
+       }},
+      {"TranslateFromHumanReadable over its same-work baseline", "0.95 to 1.05",
+       [](const Run& r) {
+         return r.Cost(
+             "media_handlers_bench:BM_FromName/TranslateFromHumanReadable",
+             "media_handlers_bench:BM_FromName/SameWork_library_map");
+       }},
+      {"TranslateFromHumanReadable, 8-to-1 over the arithmetic loop's",
+       ">= 0.9",
+       [](const Run& r) {
+         return r.RelativeScaling("media_handlers_bench",
+                                  "BM_FromName/TranslateFromHumanReadable");
+       }},
+      {"arithmetic loop, 8-to-1 (notes_bench)", "",
+       [](const Run& r) { return r.Scaling("notes_bench:BM_ArithmeticLoop"); }},
+      {"malloc/free loop, 8-to-1 (notes_bench)", "",
+       [](const Run& r) { return r.Scaling("notes_bench:BM_MallocFreeLoop"); }},
+  };
+  return goals;
+}
+
+void PrintGoals(const std::vector<Run>& runs) {
+  std::printf("%-72s %-13s %-8s %-17s runs\n", "figure", "goal", "median",
+              "range");
+  for (const Goal& goal : Goals()) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(goal.ratio(run));
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    const double median = sorted.size() % 2 == 1
+                              ? sorted[middle]
+                              : (sorted[middle - 1] + sorted[middle]) / 2;
+    char range[64];
+    std::snprintf(range, sizeof range, "%.3g-%.3g", sorted.front(),
+                  sorted.back());
+    std::printf("%-72s %-13s %-8.3g %-17s", goal.name, goal.limit, median,
+                range);
+    for (const double value : values) std::printf(" %.3g", value);
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s RUN_FOLDER...\n", argv[0]);
+    return 2;
+  }
+  try {
+    std::vector<Run> runs;
+    for (int i = 1; i < argc; ++i) runs.push_back(ReadRun(argv[i]));
+    PrintGoals(runs);
+    if (std::fflush(stdout) != 0) throw std::runtime_error("cannot write");
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "goal_ratios: %s\n", error.what());
+    return 1;
+  }
+}
