@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <latch>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <halvex/testing/handler_rows.h>
+#include <halvex/testing/latch.h>
 #include <halvex/testing/u16_text.h>
 #include <halvex/utility.h>
 #include <pellmar/controls.h>
@@ -94,7 +94,7 @@ class Failures {
 [[noreturn]] void FailAllocationOfCoincidingFirstCalls(std::uint64_t k) {
   Failures failures;
   std::atomic<int> falseAnswers{0};
-  std::latch start(kThreads + 1);
+  ht::Latch start(kThreads + 1);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, calls = CallsOfThread(t)]() mutable {

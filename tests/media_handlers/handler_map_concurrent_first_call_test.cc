@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstddef>
 #include <iterator>
-#include <latch>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <halvex/testing/handler_rows.h>
+#include <halvex/testing/latch.h>
 #include <halvex/utility.h>
 
 #include "translation_calls.h"
@@ -37,7 +37,7 @@ struct PreparedCall {
 };
 
 TEST(HandlerMapConcurrentFirstCallTest, CoincidingFirstCallsAllAnswerRight) {
-  std::latch start(kThreads);
+  ht::Latch start(kThreads);
   std::atomic<int> wrongAnswers{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {

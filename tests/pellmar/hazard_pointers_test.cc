@@ -4,11 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <latch>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <halvex/testing/latch.h>
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   };
   // Eight threads alive at once, each keeping its slots until it ends.
   const auto markTogether = [&] {
-    std::latch together(8);
+    halvex::testing::Latch together(8);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
       threads.emplace_back([&] {

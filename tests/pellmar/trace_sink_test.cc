@@ -1,6 +1,5 @@
 #include <atomic>
 #include <chrono>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/latch.h>
 #include <pellmar/trace/trace.h>
 
 namespace {
@@ -64,8 +64,8 @@ TEST_F(TraceSinkTest, TheOldContextMayBeFreedOnceTheSwapReturns) {
 }
 
 struct Blocking {
-  std::latch entered{1};
-  std::latch release{1};
+  halvex::testing::Latch entered{1};
+  halvex::testing::Latch release{1};
   std::atomic<bool> returned{false};
 };
 
@@ -130,7 +130,7 @@ TEST_F(TraceSinkTest, ASinkMayTraceAndSwapSinks) {
 // Two calls of one sink on two threads, each swapping sinks once both are
 // inside: each swap must not wait for the other's call.
 struct SwapTogether {
-  std::latch bothInside{2};
+  halvex::testing::Latch bothInside{2};
   Lines lines;
 };
 
