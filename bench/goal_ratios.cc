@@ -205,6 +205,11 @@ const std::vector<Goal>& Goals() {
          return r.Cost("lifecycle_bench:BM_IsEventLoopRunning",
                        "lifecycle_bench:BM_BareAtomicLoad");
        }},
+      {"IsEventLoopRunning over an out-of-line atomic load", "",
+       [](const Run& r) {
+         return r.Cost("lifecycle_bench:BM_IsEventLoopRunning",
+                       "lifecycle_bench:BM_OutOfLineAtomicLoad");
+       }},
       {"IsEventLoopRunning, 8-to-1 over the arithmetic loop's", "",
        [](const Run& r) {
          return r.RelativeScaling("lifecycle_bench", "BM_IsEventLoopRunning");

@@ -30,6 +30,17 @@ void BM_BareAtomicLoad(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// What any predicate must do, behind a call the compiler cannot inline.
+[[gnu::noinline]] bool OutOfLineStateIsRunning() {
+  const std::int32_t value = bareState.load(std::memory_order_seq_cst);
+  return value == 2 || value == 3;
+}
+
+void BM_OutOfLineAtomicLoad(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(OutOfLineStateIsRunning());
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_IsEventLoopRunning(benchmark::State& state) {
   if (state.thread_index() == 0) {
     hu::NotifyAppStateChanged(hu::kAppState_Running);
@@ -79,6 +90,7 @@ void BM_NotifyAppStateChanged(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareAtomicLoad)->Apply(OneAndEightThreads);
+BENCHMARK(BM_OutOfLineAtomicLoad)->Apply(OneAndEightThreads);
 BENCHMARK(BM_IsEventLoopRunning)->Apply(OneAndEightThreads);
 BENCHMARK(BM_BareSignalEmission)->Apply(OneAndEightThreads);
 BENCHMARK(BM_NotifyAppStateChanged)->Apply(OneAndEightThreads);
