@@ -44,9 +44,12 @@ bool ShouldTrace() {
   try {
     enabled = platform::TraceEnabled(kTraceCategory, kTraceLevel, true);
   } catch (...) {
-    // The new count keeps the previous answer; the exception goes on.
-    traceCache.store(MakeEntry(count, AnswerOf(cached)),
-                     std::memory_order_relaxed);
+    // The new count keeps the previous answer, unless another report has
+    // stored a fresh one meanwhile; the exception goes on.
+    TraceCacheEntry expected = cached;
+    traceCache.compare_exchange_strong(expected,
+                                       MakeEntry(count, AnswerOf(cached)),
+                                       std::memory_order_relaxed);
     throw;
   }
   traceCache.store(MakeEntry(count, enabled), std::memory_order_relaxed);

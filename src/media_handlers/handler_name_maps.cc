@@ -12,10 +12,10 @@ namespace {
 // Calls `setEntry(name, id)` for every row before the end row, in order.
 template <class SetEntry>
 void ForEachHandler(SetEntry setEntry) {
-  for (const HandlerNameRow* row = kHandlerNameTable; row->name[0] != '\0';
-       ++row) {
-    setEntry(platform::AsciiToUTF16(row->name, std::strlen(row->name)),
-             utility::GetNativeHandlerID(row->index));
+  for (const HandlerNameRow& row : kHandlerNameTable) {
+    if (row.name[0] == '\0') break;
+    setEntry(platform::AsciiToUTF16(row.name, std::strlen(row.name)),
+             utility::GetNativeHandlerID(row.index));
   }
 }
 

@@ -13,7 +13,10 @@ struct HandlerNameRow {
   utility::NativePluginIndex index;
 };
 
-// Walks stop at the end row, whose name is empty; its index is never read.
+// The end row's index, never read.
+inline constexpr utility::NativePluginIndex kEndRowIndex{-1};
+
+// Walks stop at the end row, whose name is empty.
 inline constexpr HandlerNameRow kHandlerNameTable[] = {
     {"ZeltAiff", utility::kNativePluginIndex_ZeltAiff},
     {"ZeltApe", utility::kNativePluginIndex_ZeltApe},
@@ -28,7 +31,7 @@ inline constexpr HandlerNameRow kHandlerNameTable[] = {
     {"ZeltQT", utility::kNativePluginIndex_ZeltQT},
     {"ZeltTwoLame", utility::kNativePluginIndex_ZeltTwoLame},
     {"ZeltWav", utility::kNativePluginIndex_ZeltWav},
-    {"", static_cast<utility::NativePluginIndex>(-1)},
+    {"", kEndRowIndex},
 };
 
 }  // namespace halvex::media_handlers

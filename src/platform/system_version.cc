@@ -20,21 +20,13 @@ using windows_version_standin::VerSetConditionMask;
 #endif
 
 bool IsWindowsVistaOrLater() noexcept {
-  // Every field set one by one, the text as an empty string: zeroing the
-  // whole structure takes a string instruction that costs more than the
-  // system's answer.
-  OSVERSIONINFOEXW info;
+  // Zero bytes first, the fields after: what the system reads of the rest
+  // is then never stack garbage. Value-initialisation lets the compiler pick
+  // the cheapest zeroing for the size.
+  OSVERSIONINFOEXW info{};
   info.dwOSVersionInfoSize = sizeof info;
   info.dwMajorVersion = 6;
   info.dwMinorVersion = 0;
-  info.dwBuildNumber = 0;
-  info.dwPlatformId = 0;
-  info.szCSDVersion[0] = 0;
-  info.wServicePackMajor = 0;
-  info.wServicePackMinor = 0;
-  info.wSuiteMask = 0;
-  info.wProductType = 0;
-  info.wReserved = 0;
   DWORDLONG conditions =
       VerSetConditionMask(0, VER_MAJORVERSION, VER_GREATER_EQUAL);
   conditions =

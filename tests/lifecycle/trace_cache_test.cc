@@ -105,4 +105,45 @@ TEST_F(TraceCacheTest, ThrowingTraceEnabledLeavesTheNewCountWithTheOldAnswer) {
   }
 }
 
+// A report whose TraceEnabled throws is held while another report, under
+// the same count, stores the fresh answer: the thrower's catch path must not
+// put the previous answer back over it.
+TEST_F(TraceCacheTest, ThrowingReportKeepsTheFreshAnswerOfAnotherReport) {
+  const struct {
+    std::int32_t count;
+    bool previousAnswer;
+  } cases[] = {{5001, true}, {5011, false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.previousAnswer ? "previously enabled"
+                                    : "previously disabled");
+    SetStateTrace(row.previousAnswer);
+    controls::FixTraceChangeCount(row.count);
+    EXPECT_EQ(LinesOfReports(1), row.previousAnswer ? 1u : 0u);
+
+    SetStateTrace(!row.previousAnswer);
+    controls::FixTraceChangeCount(row.count + 1);
+    controls::MakeTraceEnabledThrow(true);
+    controls::PauseNextTraceEnabled();
+    bool threw = false;
+    std::thread thrower([&threw] {
+      try {
+        hu::NotifyAppStateChanged(hu::kAppState_Initialized);
+      } catch (const std::runtime_error&) {
+        threw = true;
+      }
+    });
+    controls::WaitForPausedTraceEnabled();
+    controls::MakeTraceEnabledThrow(false);
+    EXPECT_EQ(LinesOfReports(1), row.previousAnswer ? 0u : 1u);
+    controls::ReleasePausedTraceEnabled();
+    thrower.join();
+    EXPECT_TRUE(threw);
+
+    controls::RecordTraceEnabledCalls(true);
+    EXPECT_EQ(LinesOfReports(2), row.previousAnswer ? 0u : 2u);
+    EXPECT_TRUE(controls::RecordedTraceEnabledCalls().empty());
+    controls::RecordTraceEnabledCalls(false);
+  }
+}
+
 }  // namespace

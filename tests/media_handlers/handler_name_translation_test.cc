@@ -75,7 +75,15 @@ TEST(HandlerNameTranslationTest, TextsOfNoHandlerAnswerFalse) {
       Wide("60DF8553-00C8-cfd7-8A07-6F25E30AB79C"),
       Wide("60DF8553-00C8-4fd7-8B07-6F25E30AB79C"),
       Wide("60DF8553-00C8-4fd7-8A07-6F25E30AB71C"),
-      Wide("60DF8553-00C8-4fd7-8A07-6F25E30AB79"),  // one short
+      // One field off, each within the first half: an order that lets Data3
+      // overlap Data2 takes these for ZeltWav.
+      Wide("60DF8553-00C9-4fd7-8A07-6F25E30AB79C"),
+      Wide("60DF8553-80C8-4fd7-8A07-6F25E30AB79C"),
+      Wide("60DF8553-00DF-4fd7-8A07-6F25E30AB79C"),
+      Wide("60DF8553-00C8-4fd6-8A07-6F25E30AB79C"),
+      Wide("E0DF8553-00C8-4fd7-8A07-6F25E30AB79C"),
+      Wide("60DF8553-4fd7-00C8-8A07-6F25E30AB79C"),  // Data2 and Data3 swapped
+      Wide("60DF8553-00C8-4fd7-8A07-6F25E30AB79"),   // one short
       Wide("60DF8553-00C8-4fd7-8A07-6F25E30AB79C "),
       Wide(" 60DF8553-00C8-4fd7-8A07-6F25E30AB79C"),
       Wide("60DF8553_00C8-4fd7-8A07-6F25E30AB79C"),

@@ -358,6 +358,18 @@ TEST(SupportsSymbolsTest, SharpFromWindows60OnAndNeverTheFlat) {
   }
   windows_version_standin::SetReportedWindowsVersion(10, 0);
 }
+
+// Leaves non-zero bytes in the stack that the next call's request takes.
+[[gnu::noinline]] void DirtyTheStack() {
+  volatile unsigned char bytes[4096];
+  for (volatile unsigned char& byte : bytes) byte = 0xA5;
+}
+
+TEST(SupportsSymbolsTest, SharpAsksWithARequestZeroFilledBeyondItsFields) {
+  DirtyTheStack();
+  EXPECT_TRUE(SupportsSharpSymbol());
+  EXPECT_TRUE(windows_version_standin::LastRequestWasZeroFilled());
+}
 #endif
 
 }  // namespace

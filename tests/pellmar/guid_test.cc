@@ -1,5 +1,8 @@
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,14 +103,35 @@ TEST(GuidTest, AsStringRoundTrips) {
             Wide("775C126D-5387-4AF8-AA44-2209D40B102A"));
 }
 
+// Each field one bit off at its lowest and its highest bit, every byte of
+// the tail, and the two 16-bit fields swapped: equal only when all agree.
 TEST(GuidTest, EqualityLooksAtEveryField) {
-  EXPECT_NE(kSampleGuid, Guid());
-  Guid::Tail tail = kSampleGuid.Data4();
-  tail[7] ^= 1;
-  EXPECT_NE(kSampleGuid, Guid(kSampleGuid.Data1(), kSampleGuid.Data2(),
-                              kSampleGuid.Data3(), tail));
-  EXPECT_NE(kSampleGuid, Guid(kSampleGuid.Data1(), kSampleGuid.Data2(), 0,
-                              kSampleGuid.Data4()));
+  const std::uint32_t d1 = kSampleGuid.Data1();
+  const std::uint16_t d2 = kSampleGuid.Data2();
+  const std::uint16_t d3 = kSampleGuid.Data3();
+  const Guid::Tail d4 = kSampleGuid.Data4();
+  std::vector<Guid> others = {
+      Guid(),
+      Guid(d1 ^ 1u, d2, d3, d4),
+      Guid(d1 ^ 0x80000000u, d2, d3, d4),
+      Guid(d1, static_cast<std::uint16_t>(d2 ^ 1u), d3, d4),
+      Guid(d1, static_cast<std::uint16_t>(d2 ^ 0x8000u), d3, d4),
+      Guid(d1, d2, static_cast<std::uint16_t>(d3 ^ 1u), d4),
+      Guid(d1, d2, static_cast<std::uint16_t>(d3 ^ 0x8000u), d4),
+      Guid(d1, d3, d2, d4),
+  };
+  for (std::size_t i = 0; i < d4.size(); ++i) {
+    for (const std::uint8_t bit : {0x01, 0x80}) {
+      Guid::Tail tail = d4;
+      tail[i] = static_cast<std::uint8_t>(tail[i] ^ bit);
+      others.emplace_back(d1, d2, d3, tail);
+    }
+  }
+  EXPECT_TRUE(kSampleGuid == Guid(d1, d2, d3, d4));
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    EXPECT_FALSE(kSampleGuid == others[i]) << "variant " << i;
+    EXPECT_TRUE(kSampleGuid != others[i]) << "variant " << i;
+  }
 }
 
 }  // namespace

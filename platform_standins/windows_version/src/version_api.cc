@@ -1,7 +1,10 @@
 #include "windows_version_standin/version_api.h"
 
+#include <algorithm>
 #include <atomic>
 #include <compare>
+#include <cstring>
+#include <iterator>
 
 namespace windows_version_standin {
 namespace {
@@ -13,6 +16,24 @@ constexpr DWORDLONG kConditionBits = (DWORDLONG{1} << kBitsPerCondition) - 1;
 // Major in the high half, minor in the low half, so that one atomic load
 // gives a consistent pair.
 constinit std::atomic<DWORDLONG> reportedVersion{DWORDLONG{10} << 32};
+
+constinit std::atomic<BOOL> lastRequestZeroFilled{FALSE};
+
+// The request's bytes with its size and compared fields cleared: all zero
+// when the caller zero-filled the rest.
+BOOL ZeroFilledBeyond(const OSVERSIONINFOEXW& info, DWORD typeMask) {
+  OSVERSIONINFOEXW rest;
+  std::memcpy(&rest, &info, sizeof rest);
+  rest.dwOSVersionInfoSize = 0;
+  if ((typeMask & VER_MAJORVERSION) != 0) rest.dwMajorVersion = 0;
+  if ((typeMask & VER_MINORVERSION) != 0) rest.dwMinorVersion = 0;
+  unsigned char bytes[sizeof rest];
+  std::memcpy(bytes, &rest, sizeof rest);
+  return std::all_of(std::begin(bytes), std::end(bytes),
+                     [](unsigned char byte) { return byte == 0; })
+             ? TRUE
+             : FALSE;
+}
 
 // Each field's condition sits in its own three bits, at the position of the
 // field's bit in the type mask.
@@ -61,6 +82,8 @@ BOOL VerifyVersionInfoW(OSVERSIONINFOEXW* info, DWORD typeMask,
       typeMask == 0 || (typeMask & ~kSupportedTypes) != 0) {
     return FALSE;
   }
+  lastRequestZeroFilled.store(ZeroFilledBeyond(*info, typeMask),
+                              std::memory_order_relaxed);
   const DWORDLONG reported = reportedVersion.load(std::memory_order_acquire);
   const auto major = static_cast<DWORD>(reported >> 32);
   const auto minor = static_cast<DWORD>(reported);
@@ -79,6 +102,10 @@ BOOL VerifyVersionInfoW(OSVERSIONINFOEXW* info, DWORD typeMask,
 void SetReportedWindowsVersion(DWORD major, DWORD minor) {
   reportedVersion.store(DWORDLONG{major} << 32 | minor,
                         std::memory_order_release);
+}
+
+BOOL LastRequestWasZeroFilled() {
+  return lastRequestZeroFilled.load(std::memory_order_relaxed);
 }
 
 }  // namespace windows_version_standin

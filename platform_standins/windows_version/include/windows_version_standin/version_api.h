@@ -67,6 +67,12 @@ WINDOWS_VERSION_STANDIN_API BOOL VerifyVersionInfoW(OSVERSIONINFOEXW* info,
 WINDOWS_VERSION_STANDIN_API void SetReportedWindowsVersion(DWORD major,
                                                            DWORD minor);
 
+// For tests: TRUE when the last request that VerifyVersionInfoW took held
+// zero bytes everywhere but its size and the fields it compared, as a
+// request filled with zero bytes before its fields are set does. FALSE
+// before the first request.
+WINDOWS_VERSION_STANDIN_API BOOL LastRequestWasZeroFilled();
+
 }  // namespace windows_version_standin
 
 #endif  // WINDOWS_VERSION_STANDIN_VERSION_API_H_
