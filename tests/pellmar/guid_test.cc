@@ -121,7 +121,7 @@ TEST(GuidTest, EqualityLooksAtEveryField) {
       Guid(d1, d3, d2, d4),
   };
   for (std::size_t i = 0; i < d4.size(); ++i) {
-    for (const std::uint8_t bit : {0x01, 0x80}) {
+    for (const unsigned bit : {0x01u, 0x80u}) {
       Guid::Tail tail = d4;
       tail[i] = static_cast<std::uint8_t>(tail[i] ^ bit);
       others.emplace_back(d1, d2, d3, tail);
