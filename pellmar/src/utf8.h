@@ -7,7 +7,9 @@
 
 namespace pellmar::detail {
 
-// UTF-8 to UTF-16; each invalid or truncated sequence becomes U+FFFD.
+// UTF-8 to UTF-16. Each byte that starts no sequence, and each longest
+// start of a sequence that cannot be completed (truncated, overlong, a
+// surrogate, above U+10FFFF), becomes one U+FFFD.
 utility::U16String Utf8ToUtf16(std::string_view text);
 
 }  // namespace pellmar::detail

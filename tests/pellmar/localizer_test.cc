@@ -69,22 +69,86 @@ TEST_F(LocalizerTest, InstalledTranslationReplacesTheDefault) {
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"), Wide("A"));
 }
 
+// Of two lines with the same key the later wins, within one text and over
+// an earlier install; the empty text, null included, changes nothing.
+TEST_F(LocalizerTest, TheLaterLineForAKeyWins) {
+  ASSERT_TRUE(Install("$$$/k/g/A=first\n$$$/k/g/B=Si\n$$$/k/g/A=second"));
+  EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("second"));
+  ASSERT_TRUE(Install("$$$/k/g/A=third\n$$$/k/g/A=fourth\n"));
+  EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("fourth"));
+  EXPECT_EQ(localizer().LookupString("$$$/k/g/B=B"), Wide("Si"));
+
+  EXPECT_TRUE(localizer().InstallTranslations(nullptr, 0));
+  EXPECT_TRUE(Install(""));
+  EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("fourth"));
+  EXPECT_FALSE(localizer().InstallTranslations(nullptr, 1));
+  EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("fourth"));
+}
+
 TEST_F(LocalizerTest, MalformedTextInstallsNothing) {
   EXPECT_FALSE(Install("$$$/halvex/MusicalNotes/A=La\nno equals sign\n"));
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"), Wide("A"));
 }
 
+// Each byte that starts no sequence, and each longest start of a sequence
+// that cannot be completed, gives one U+FFFD; decoding goes on at the byte
+// that broke it.
 TEST_F(LocalizerTest, DecodesUtf8IntoUtf16) {
-  ASSERT_TRUE(
-      Install("$$$/t/g/sharp=\xE2\x99\xAF\n"
-              "$$$/t/g/clef=\xF0\x9D\x84\x9E\n"
-              "$$$/t/g/bad=a\xFF"
-              "b\xE2\x99\n"));
-  EXPECT_EQ(localizer().LookupString("$$$/t/g/sharp=#"), U16String(1, 0x266F));
-  EXPECT_EQ(localizer().LookupString("$$$/t/g/clef=?"),
-            U16String({0xD834, 0xDD1E}));
-  EXPECT_EQ(localizer().LookupString("$$$/t/g/bad=?"),
-            U16String({'a', 0xFFFD, 'b', 0xFFFD}));
+  const struct {
+    std::string bytes;
+    U16String expected;
+  } cases[] = {
+      {"a", {'a'}},
+      {"\xC2\x80", {0x0080}},
+      {"\xDF\xBF", {0x07FF}},
+      {"\xE0\xA0\x80", {0x0800}},
+      {"\xE2\x99\xAF", {0x266F}},
+      {"\xED\x9F\xBF", {0xD7FF}},
+      {"\xEE\x80\x80", {0xE000}},
+      {"\xEF\xBF\xBF", {0xFFFF}},
+      {"\xF0\x90\x80\x80", {0xD800, 0xDC00}},
+      {"\xF0\x9D\x84\x9E", {0xD834, 0xDD1E}},
+      {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},  // U+10FFFF, the last point
+      // Surrogates, alone or paired, are no text.
+      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xED\xBF\xBF", {0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xED\xA0\xBD\xED\xB2\xA9",
+       {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // U+110000
+      // Bytes that start nothing take nothing after them.
+      {"\xC0\x80", {0xFFFD, 0xFFFD}},
+      {"\xC1\xBF", {0xFFFD, 0xFFFD}},
+      {"\xF5\x80\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xF8\x88\x80\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+      {"a\xFF"
+       "b",
+       {'a', 0xFFFD, 'b'}},
+      {"\x80", {0xFFFD}},
+      {"\xBF\x80", {0xFFFD, 0xFFFD}},
+      // Overlong forms.
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},
+      {"\xE0\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xE0\x9F\xBF", {0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xF0\x80\x80\xAF", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xF0\x8F\xBF\xBF", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
+      // Truncated: one U+FFFD for what was there, then the next byte anew.
+      {"\xE2\x99", {0xFFFD}},
+      {"\xE2\x99"
+       "b",
+       {0xFFFD, 'b'}},
+      {"\xF0\x9D\x84", {0xFFFD}},
+      {"\xF0\x9D\x84"
+       "b",
+       {0xFFFD, 'b'}},
+      {"\xE2\xE2\x99\xAF", {0xFFFD, 0x266F}},
+      {"\xF4\x8F\xBF\xF4\x8F\xBF\xBF", {0xFFFD, 0xDBFF, 0xDFFF}},
+      {"\xC2", {0xFFFD}},
+  };
+  for (const auto& row : cases) {
+    ASSERT_TRUE(Install("$$$/t/g/text=" + row.bytes));
+    EXPECT_EQ(localizer().LookupString("$$$/t/g/text=?"), row.expected)
+        << testing::PrintToString(row.bytes);
+  }
 }
 
 TEST_F(LocalizerTest, InstallsFromAFile) {

@@ -61,6 +61,27 @@ TEST_F(TraceTest, LevelsPerCategoryAndTheDefault) {
   EXPECT_FALSE(trace::TraceEnabled("Audio", 3, false));
 }
 
+// Level 0 enables the category at level 0 alone, and as its own setting it
+// overrides the default; only a negative level removes the setting.
+TEST_F(TraceTest, LevelZeroIsASettingOfItsOwn) {
+  trace::SetTraceLevel("*", 2);
+  trace::SetTraceLevel("Quiet", 0);
+  const struct {
+    int level;
+    bool inheritDefault;
+    bool expected;
+  } cases[] = {
+      {0, false, true}, {0, true, true}, {1, true, false}, {1, false, false}};
+  for (const auto& row : cases) {
+    EXPECT_EQ(trace::TraceEnabled("Quiet", row.level, row.inheritDefault),
+              row.expected)
+        << row.level << " " << row.inheritDefault;
+  }
+  trace::SetTraceLevel("Quiet", -1);
+  EXPECT_FALSE(trace::TraceEnabled("Quiet", 0, false));
+  EXPECT_TRUE(trace::TraceEnabled("Quiet", 1, true));
+}
+
 TEST_F(TraceTest, EveryChangeMovesTheCount) {
   std::set<std::int32_t> seen = {trace::TraceChangeCount()};
   trace::SetTraceLevel("A", 1);

@@ -34,11 +34,15 @@ class PELLMAR_API Localizer {
   //   a line whose first byte is "#";
   // - any other line must hold a "=": the key is every byte before the first
   //   "=", blanks included, and the translation every byte after it, with
-  //   invalid UTF-8 turned into U+FFFD;
-  // - a later line for the same key replaces an earlier one; translations
+  //   invalid UTF-8 turned into U+FFFD: one for each byte that starts no
+  //   sequence and one for each longest start of a sequence that cannot be
+  //   completed (truncated, overlong, a surrogate, above U+10FFFF);
+  // - of two lines with the same key, the later one wins; translations
   //   installed before stay, unless this text gives their key a new one.
-  // Answers false, installing nothing, when a line has no "=". Throws
-  // std::bad_alloc, installing nothing, when memory runs out.
+  // A null `utf8Text` with `length` 0 is the empty text: it answers true and
+  // changes nothing. Answers false, installing nothing, when a line has no
+  // "=" or `utf8Text` is null with another length. Throws std::bad_alloc,
+  // installing nothing, when memory runs out.
   bool InstallTranslations(const char* utf8Text, std::size_t length);
 
   // The same, from the whole content of a file. Answers false, installing
