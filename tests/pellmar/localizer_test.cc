@@ -9,6 +9,8 @@
 
 #include <pellmar/config/localizer.h>
 
+#include "shared_library.h"
+
 namespace {
 
 using pellmar::config::Localizer;
@@ -28,8 +30,35 @@ class LocalizerTest : public ::testing::Test {
   }
 };
 
-TEST_F(LocalizerTest, IsOneObject) {
-  EXPECT_EQ(&Localizer::Get(), &localizer());
+// Two modules loaded apart, each its own shared library, reach one object:
+// what one installs, the other and the host look up.
+TEST_F(LocalizerTest, IsOneObjectForModulesLoadedApart) {
+  using ModuleLocalizer = const void* (*)();
+  using ModuleInstall = bool (*)(const char*, std::size_t);
+  using ModuleLookup = void (*)(const char*, U16String*);
+  const halvex::testing::SharedLibrary a(HALVEX_LOCALIZER_MODULE_A);
+  const halvex::testing::SharedLibrary b(HALVEX_LOCALIZER_MODULE_B);
+  const auto localizerOfA =
+      reinterpret_cast<ModuleLocalizer>(a.Find("ModuleLocalizer"));
+  const auto localizerOfB =
+      reinterpret_cast<ModuleLocalizer>(b.Find("ModuleLocalizer"));
+  const auto installThroughA =
+      reinterpret_cast<ModuleInstall>(a.Find("ModuleInstall"));
+  const auto lookUpThroughB =
+      reinterpret_cast<ModuleLookup>(b.Find("ModuleLookup"));
+  ASSERT_TRUE(localizerOfA && localizerOfB && installThroughA &&
+              lookUpThroughB);
+
+  EXPECT_EQ(localizerOfA(), localizerOfB());
+  EXPECT_EQ(localizerOfA(), &localizer());
+
+  const std::string text = "$$$/halvex/MusicalNotes/D=Re";
+  ASSERT_TRUE(installThroughA(text.data(), text.size()));
+  U16String seen;
+  lookUpThroughB("$$$/halvex/MusicalNotes/D=D", &seen);
+  EXPECT_EQ(seen, Wide("Re"));
+  EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/D=D"),
+            Wide("Re"));
 }
 
 TEST_F(LocalizerTest, WithoutTranslationAnswersTheDefault) {
