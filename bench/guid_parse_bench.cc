@@ -51,16 +51,21 @@ std::array<U16String, kTextCount> Widen(
   return wide;
 }
 
+// Both parses give the same type, so that each pays for building it.
+Guid ToGuid(const halvex::testing::ReferenceGuid& fields) {
+  return Guid(fields.data1, fields.data2, fields.data3, fields.data4);
+}
+
 Guid TableParse(const std::string& text) {
   return Guid::StringToGUID(text.data(), text.size());
 }
 Guid TableParse(const U16String& text) { return Guid::StringToGUID(text); }
 
 [[gnu::noinline]] Guid ReferenceParse(const std::string& text) {
-  return halvex::testing::ReferenceGuidParse(text.data(), text.size());
+  return ToGuid(halvex::testing::ReferenceGuidParse(text.data(), text.size()));
 }
 [[gnu::noinline]] Guid ReferenceParse(const U16String& text) {
-  return halvex::testing::ReferenceGuidParse(text.data(), text.size());
+  return ToGuid(halvex::testing::ReferenceGuidParse(text.data(), text.size()));
 }
 
 template <class Text, Guid (*Parse)(const Text&)>

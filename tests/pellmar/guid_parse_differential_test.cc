@@ -17,16 +17,21 @@
 
 namespace {
 
+using halvex::testing::ReferenceGuid;
 using halvex::testing::ReferenceGuidParse;
 using pellmar::utility::Guid;
 using pellmar::utility::U16String;
+
+ReferenceGuid FieldsOf(const Guid& guid) {
+  return {guid.Data1(), guid.Data2(), guid.Data3(), guid.Data4()};
+}
 
 // Checks one text of wide code units, and its 8-bit form when every unit
 // fits in a byte. Answers whether the text is a GUID.
 bool ExpectSameParse(const std::vector<unsigned short>& units) {
   const U16String wide(units.begin(), units.end());
-  const Guid expected = ReferenceGuidParse(wide.data(), wide.size());
-  EXPECT_EQ(Guid::StringToGUID(wide), expected)
+  const ReferenceGuid expected = ReferenceGuidParse(wide.data(), wide.size());
+  EXPECT_TRUE(FieldsOf(Guid::StringToGUID(wide)) == expected)
       << "16-bit text of " << units.size() << " units";
   bool fitsBytes = true;
   std::string narrow;
@@ -35,10 +40,11 @@ bool ExpectSameParse(const std::vector<unsigned short>& units) {
     narrow.push_back(static_cast<char>(unit & 0xFF));
   }
   if (fitsBytes) {
-    EXPECT_EQ(Guid::StringToGUID(narrow.data(), narrow.size()), expected)
+    EXPECT_TRUE(FieldsOf(Guid::StringToGUID(narrow.data(), narrow.size())) ==
+                expected)
         << "8-bit text \"" << narrow << '"';
   }
-  return expected != Guid();
+  return !(expected == ReferenceGuid());
 }
 
 std::vector<unsigned short> OneUnitPerByte(const std::string& bytes) {

@@ -1,17 +1,30 @@
 #ifndef HALVEX_TESTING_GUID_PARSE_REFERENCE_H_
 #define HALVEX_TESTING_GUID_PARSE_REFERENCE_H_
 
-// The GUID parse written digit by digit, as the stand-in first had it: the
-// reference that the table-driven parse is checked and measured against.
+// A GUID text parsed digit by digit into its four fields, written apart from
+// the core library's parse and its Guid type so that it checks them rather
+// than repeats them: the reference that the parse is checked and measured
+// against.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
-#include <pellmar/utility/guid.h>
-
 namespace halvex::testing {
 
+// The four fields, all zero for a text that is no GUID.
+struct ReferenceGuid {
+  std::uint32_t data1 = 0;
+  std::uint16_t data2 = 0;
+  std::uint16_t data3 = 0;
+  std::array<std::uint8_t, 8> data4{};
+
+  friend bool operator==(const ReferenceGuid&, const ReferenceGuid&) = default;
+};
+
+// The value of one hexadecimal digit in either case, or -1; the whole code
+// unit counts, so a wide unit whose low byte is a digit is none.
 constexpr int ReferenceHexValue(std::uint32_t unit) {
   if (unit >= '0' && unit <= '9') return static_cast<int>(unit - '0');
   if (unit >= 'a' && unit <= 'f') return static_cast<int>(unit - 'a' + 10);
@@ -19,38 +32,36 @@ constexpr int ReferenceHexValue(std::uint32_t unit) {
   return -1;
 }
 
+// Exactly 36 units, hyphens at offsets 8, 13, 18 and 23 and digits
+// elsewhere; each digit shifts into the field it belongs to.
 template <class Unit>
-pellmar::utility::Guid ReferenceGuidParse(const Unit* text,
-                                          std::size_t length) {
-  using pellmar::utility::Guid;
-  constexpr std::size_t kTextLength = 36;
-  if (text == nullptr || length != kTextLength) return Guid();
-  std::uint8_t bytes[16];
-  std::size_t digitCount = 0;
-  for (std::size_t offset = 0; offset < kTextLength; ++offset) {
+ReferenceGuid ReferenceGuidParse(const Unit* text, std::size_t length) {
+  if (text == nullptr || length != 36) return {};
+  ReferenceGuid guid;
+  std::size_t tailDigits = 0;
+  for (std::size_t offset = 0; offset < 36; ++offset) {
     const std::uint32_t unit =
         static_cast<std::make_unsigned_t<Unit>>(text[offset]);
     if (offset == 8 || offset == 13 || offset == 18 || offset == 23) {
-      if (unit != '-') return Guid();
+      if (unit != '-') return {};
       continue;
     }
     const int value = ReferenceHexValue(unit);
-    if (value < 0) return Guid();
-    if (digitCount % 2 == 0) {
-      bytes[digitCount / 2] = static_cast<std::uint8_t>(value << 4);
+    if (value < 0) return {};
+    const auto digit = static_cast<std::uint32_t>(value);
+    if (offset < 8) {
+      guid.data1 = guid.data1 * 16 + digit;
+    } else if (offset < 13) {
+      guid.data2 = static_cast<std::uint16_t>(guid.data2 * 16 + digit);
+    } else if (offset < 18) {
+      guid.data3 = static_cast<std::uint16_t>(guid.data3 * 16 + digit);
     } else {
-      bytes[digitCount / 2] |= static_cast<std::uint8_t>(value);
+      std::uint8_t& byte = guid.data4[tailDigits / 2];
+      byte = static_cast<std::uint8_t>(byte * 16 + digit);
+      ++tailDigits;
     }
-    ++digitCount;
   }
-  const std::uint32_t data1 = (std::uint32_t{bytes[0]} << 24) |
-                              (std::uint32_t{bytes[1]} << 16) |
-                              (std::uint32_t{bytes[2]} << 8) | bytes[3];
-  const auto data2 = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
-  const auto data3 = static_cast<std::uint16_t>((bytes[6] << 8) | bytes[7]);
-  Guid::Tail data4;
-  for (std::size_t i = 0; i < data4.size(); ++i) data4[i] = bytes[8 + i];
-  return Guid(data1, data2, data3, data4);
+  return guid;
 }
 
 }  // namespace halvex::testing
