@@ -18,9 +18,12 @@ foreach(dir IN LISTS HEADERS_DIRS)
   list(APPEND header_options --headers-dir ${dir})
 endforeach()
 # Without paths and line numbers, so that moving code or building elsewhere
-# leaves the baseline as it is.
+# leaves the baseline as it is. Only the types that the exported functions
+# reach, the core library's, Boost's and the standard library's among them:
+# a change of a signal's signature is a change of a Boost type.
 execute_process(
-  COMMAND ${ABIDW} ${header_options} --drop-private-types --no-corpus-path
+  COMMAND ${ABIDW} ${header_options} --drop-private-types
+          --exported-interfaces-only --no-corpus-path
           --no-comp-dir-path --no-show-locs --type-id-style hash
           --out-file ${current} ${LIBRARY}
   RESULT_VARIABLE result)
