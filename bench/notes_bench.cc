@@ -104,8 +104,8 @@ void BM_GetNoteString(benchmark::State& state, int note) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The request prepared as the library once did, the whole structure zeroed,
-// then the same system call.
+// The request zeroed whole by memset, its fields set, and the same system
+// call.
 [[gnu::noinline]] bool ZeroedRequestVistaOrLater() {
   wv::OSVERSIONINFOEXW info;
   std::memset(&info, 0, sizeof info);

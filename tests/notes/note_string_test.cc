@@ -366,9 +366,10 @@ TEST(SupportsSymbolsTest, SharpFromWindows60OnAndNeverTheFlat) {
 }
 
 TEST(SupportsSymbolsTest, SharpAsksWithARequestZeroFilledBeyondItsFields) {
+  windows_version_standin::CheckNextRequest();
   DirtyTheStack();
   EXPECT_TRUE(SupportsSharpSymbol());
-  EXPECT_TRUE(windows_version_standin::LastRequestWasZeroFilled());
+  EXPECT_TRUE(windows_version_standin::CheckedRequestWasZeroFilled());
 }
 #endif
 

@@ -17,11 +17,12 @@ constexpr DWORDLONG kConditionBits = (DWORDLONG{1} << kBitsPerCondition) - 1;
 // gives a consistent pair.
 constinit std::atomic<DWORDLONG> reportedVersion{DWORDLONG{10} << 32};
 
-constinit std::atomic<BOOL> lastRequestZeroFilled{FALSE};
+enum class RequestCheck { kNone, kPending, kZeroFilled, kNotZeroFilled };
+constinit std::atomic<RequestCheck> requestCheck{RequestCheck::kNone};
 
 // The request's bytes with its size and compared fields cleared: all zero
 // when the caller zero-filled the rest.
-BOOL ZeroFilledBeyond(const OSVERSIONINFOEXW& info, DWORD typeMask) {
+bool ZeroFilledBeyond(const OSVERSIONINFOEXW& info, DWORD typeMask) {
   OSVERSIONINFOEXW rest;
   std::memcpy(&rest, &info, sizeof rest);
   rest.dwOSVersionInfoSize = 0;
@@ -30,9 +31,7 @@ BOOL ZeroFilledBeyond(const OSVERSIONINFOEXW& info, DWORD typeMask) {
   unsigned char bytes[sizeof rest];
   std::memcpy(bytes, &rest, sizeof rest);
   return std::all_of(std::begin(bytes), std::end(bytes),
-                     [](unsigned char byte) { return byte == 0; })
-             ? TRUE
-             : FALSE;
+                     [](unsigned char byte) { return byte == 0; });
 }
 
 // Each field's condition sits in its own three bits, at the position of the
@@ -82,8 +81,13 @@ BOOL VerifyVersionInfoW(OSVERSIONINFOEXW* info, DWORD typeMask,
       typeMask == 0 || (typeMask & ~kSupportedTypes) != 0) {
     return FALSE;
   }
-  lastRequestZeroFilled.store(ZeroFilledBeyond(*info, typeMask),
-                              std::memory_order_relaxed);
+  RequestCheck pending = RequestCheck::kPending;
+  if (requestCheck.load(std::memory_order_relaxed) == pending) {
+    requestCheck.compare_exchange_strong(pending,
+                                         ZeroFilledBeyond(*info, typeMask)
+                                             ? RequestCheck::kZeroFilled
+                                             : RequestCheck::kNotZeroFilled);
+  }
   const DWORDLONG reported = reportedVersion.load(std::memory_order_acquire);
   const auto major = static_cast<DWORD>(reported >> 32);
   const auto minor = static_cast<DWORD>(reported);
@@ -104,8 +108,15 @@ void SetReportedWindowsVersion(DWORD major, DWORD minor) {
                         std::memory_order_release);
 }
 
-BOOL LastRequestWasZeroFilled() {
-  return lastRequestZeroFilled.load(std::memory_order_relaxed);
+void CheckNextRequest() {
+  requestCheck.store(RequestCheck::kPending, std::memory_order_relaxed);
+}
+
+BOOL CheckedRequestWasZeroFilled() {
+  return requestCheck.load(std::memory_order_relaxed) ==
+                 RequestCheck::kZeroFilled
+             ? TRUE
+             : FALSE;
 }
 
 }  // namespace windows_version_standin

@@ -67,11 +67,13 @@ WINDOWS_VERSION_STANDIN_API BOOL VerifyVersionInfoW(OSVERSIONINFOEXW* info,
 WINDOWS_VERSION_STANDIN_API void SetReportedWindowsVersion(DWORD major,
                                                            DWORD minor);
 
-// For tests: TRUE when the last request that VerifyVersionInfoW took held
-// zero bytes everywhere but its size and the fields it compared, as a
-// request filled with zero bytes before its fields are set does. FALSE
-// before the first request.
-WINDOWS_VERSION_STANDIN_API BOOL LastRequestWasZeroFilled();
+// For tests: the next VerifyVersionInfoW call checks whether its request
+// holds zero bytes everywhere but its size and the fields it compares, as a
+// request filled with zero bytes before its fields are set does; then
+// CheckedRequestWasZeroFilled answers TRUE. Until a call has been checked,
+// it answers FALSE. Unused, the check costs the call one relaxed load.
+WINDOWS_VERSION_STANDIN_API void CheckNextRequest();
+WINDOWS_VERSION_STANDIN_API BOOL CheckedRequestWasZeroFilled();
 
 }  // namespace windows_version_standin
 
