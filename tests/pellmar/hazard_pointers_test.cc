@@ -111,6 +111,43 @@ TEST(HazardPointersTest, ReadersRacingReplacementsNeverSeeAFreedObject) {
   EXPECT_EQ(Counted::live.load(), 0);
 }
 
+// Marks `source` at every level of a nesting deeper than one chunk of slots
+// and reads each marked object again once the deepest level is reached.
+void MarkNested(const std::atomic<const Counted*>& source, std::size_t depth) {
+  HazardGuard guard;
+  const Counted* object = guard.Protect(source);
+  if (depth > 1) MarkNested(source, depth - 1);
+  std::this_thread::yield();
+  ASSERT_GE(object->value, 0);  // not destroyed under the mark
+}
+
+// Fresh threads, all alive at once so that each gets a record of its own,
+// add their second chunk of slots while a writer retires without pause: the
+// writer must find each chunk whole.
+TEST(HazardPointersTest, ChunksAddedWhileAWriterRetiresAreSeenWhole) {
+  std::atomic<const Counted*> source{new Counted(0)};
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 1; !stop.load(std::memory_order_relaxed); ++i) {
+      Retire(source.exchange(new Counted(i)));
+    }
+  });
+  constexpr int kThreads = 24;
+  halvex::testing::Latch together(kThreads);
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t) {
+    readers.emplace_back([&] {
+      MarkNested(source, 3 * pellmar::detail::kSlotsPerChunk);
+      together.arrive_and_wait();
+    });
+  }
+  for (auto& reader : readers) reader.join();
+  stop.store(true);
+  writer.join();
+  Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
 // Its destructor runs after the thread has given its slots back.
 struct MarksWhileItsThreadEnds {
   std::atomic<const Counted*>* source = nullptr;
