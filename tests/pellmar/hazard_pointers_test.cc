@@ -181,13 +181,9 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   markTogether();
   const std::size_t records = HazardRecordCount();
   EXPECT_GE(records, 9u);
-  // mingw-w64 may free a thread's emulated thread-locals before their
-  // destructors run, so there a destructor that marks cannot be tried.
   for (int round = 0; round < 50; ++round) {
     std::thread([&] {
-#if !defined(_WIN32)
       marksWhileItsThreadEnds.source = &source;
-#endif
       markOnce();
     }).join();
   }
