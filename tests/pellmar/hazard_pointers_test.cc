@@ -111,40 +111,75 @@ TEST(HazardPointersTest, ReadersRacingReplacementsNeverSeeAFreedObject) {
   EXPECT_EQ(Counted::live.load(), 0);
 }
 
+// A mark and the load that confirms it, against a writer that replaces and
+// retires at once: where the mark's store could pass the load, the writer
+// would miss it and free the object under the reader, which sees it change.
+TEST(HazardPointersTest, AMarkedObjectStaysWhileAWriterRetiresAtOnce) {
+  std::atomic<const Counted*> source{new Counted(0)};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 2; ++t) {
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        HazardGuard guard;
+        const Counted* object = guard.Protect(source);
+        const int value = object->value;
+        for (int spin = 0; spin < 8; ++spin) {
+          ASSERT_EQ(object->value, value);
+        }
+      }
+    });
+  }
+  for (int i = 1; i <= 50000; ++i) Retire(source.exchange(new Counted(i)));
+  stop.store(true);
+  for (auto& reader : readers) reader.join();
+  Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
 // Marks `source` at every level of a nesting deeper than one chunk of slots
 // and reads each marked object again once the deepest level is reached.
 void MarkNested(const std::atomic<const Counted*>& source, std::size_t depth) {
   HazardGuard guard;
   const Counted* object = guard.Protect(source);
-  if (depth > 1) MarkNested(source, depth - 1);
-  std::this_thread::yield();
+  if (depth > 1) {
+    MarkNested(source, depth - 1);
+  } else {
+    // Long enough for the writer to scan the new chunks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_GE(object->value, 0);  // not destroyed under the mark
 }
 
 // Fresh threads, all alive at once so that each gets a record of its own,
-// add their second chunk of slots while a writer retires without pause: the
-// writer must find each chunk whole.
+// add a second chunk of slots while a writer retires without pause and so
+// scans every slot of every thread: it must find each new chunk whole. The
+// readers mark objects that are not retired, so that the writer never waits
+// for one of them.
 TEST(HazardPointersTest, ChunksAddedWhileAWriterRetiresAreSeenWhole) {
-  std::atomic<const Counted*> source{new Counted(0)};
+  std::atomic<const Counted*> steady{new Counted(0)};
+  std::atomic<const Counted*> replaced{new Counted(0)};
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     for (int i = 1; !stop.load(std::memory_order_relaxed); ++i) {
-      Retire(source.exchange(new Counted(i)));
+      Retire(replaced.exchange(new Counted(i)));
     }
   });
-  constexpr int kThreads = 24;
+  constexpr int kThreads = 48;
   halvex::testing::Latch together(kThreads);
   std::vector<std::thread> readers;
   for (int t = 0; t < kThreads; ++t) {
     readers.emplace_back([&] {
-      MarkNested(source, 3 * pellmar::detail::kSlotsPerChunk);
+      // Leaves slots of the new chunk unused, as the writer finds them.
+      MarkNested(steady, pellmar::detail::kSlotsPerChunk + 2);
       together.arrive_and_wait();
     });
   }
   for (auto& reader : readers) reader.join();
   stop.store(true);
   writer.join();
-  Retire(source.exchange(nullptr));
+  Retire(replaced.exchange(nullptr));
+  Retire(steady.exchange(nullptr));
   EXPECT_EQ(Counted::live.load(), 0);
 }
 
