@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@ using pellmar::detail::HazardGuard;
 using pellmar::detail::HazardRecordCount;
 using pellmar::detail::Retirable;
 using pellmar::detail::Retire;
+using pellmar::detail::WaitUntilUnmarked;
 
 struct Counted : Retirable {
   explicit Counted(int initial) : value(initial) { live.fetch_add(1); }
@@ -112,10 +114,16 @@ TEST(HazardPointersTest, ReadersRacingReplacementsNeverSeeAFreedObject) {
 }
 
 // A mark and the load that confirms it, against a writer that replaces and
-// retires at once: where the mark's store could pass the load, the writer
-// would miss it and free the object under the reader, which sees it change.
-TEST(HazardPointersTest, AMarkedObjectStaysWhileAWriterRetiresAtOnce) {
-  std::atomic<const Counted*> source{new Counted(0)};
+// waits at once: where the mark's store could pass the load, the writer
+// would miss the mark and poison the object under the reader, which sees it
+// change. Waiting alone, with no second look as Retire takes, narrows
+// nothing.
+TEST(HazardPointersTest, AMarkedObjectStaysWhileAWriterReplacesAtOnce) {
+  constexpr int kReplacements = 50000;
+  std::vector<std::unique_ptr<Counted>> objects;
+  objects.reserve(kReplacements + 1);
+  objects.push_back(std::make_unique<Counted>(0));
+  std::atomic<const Counted*> source{objects.back().get()};
   std::atomic<bool> stop{false};
   std::vector<std::thread> readers;
   for (int t = 0; t < 2; ++t) {
@@ -130,10 +138,16 @@ TEST(HazardPointersTest, AMarkedObjectStaysWhileAWriterRetiresAtOnce) {
       }
     });
   }
-  for (int i = 1; i <= 50000; ++i) Retire(source.exchange(new Counted(i)));
+  for (int i = 1; i <= kReplacements; ++i) {
+    objects.push_back(std::make_unique<Counted>(i));
+    Counted* const previous = objects[objects.size() - 2].get();
+    source.store(objects.back().get());
+    WaitUntilUnmarked(previous);
+    previous->value = -1;
+  }
   stop.store(true);
   for (auto& reader : readers) reader.join();
-  Retire(source.exchange(nullptr));
+  objects.clear();
   EXPECT_EQ(Counted::live.load(), 0);
 }
 
