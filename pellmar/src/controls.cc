@@ -1,6 +1,12 @@
 #include "pellmar/controls.h"
 
+#include "hazard_pointers.h"
+
 namespace pellmar::controls {
+
+bool ForgoProcessBarrier() { return detail::ForgoProcessBarrier(); }
+
+std::size_t HazardRecords() { return detail::HazardRecordCount(); }
 
 void ResetControls() {
   FailNthAllocation(0);

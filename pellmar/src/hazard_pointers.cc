@@ -2,33 +2,14 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
-#if defined(_WIN32)
-#include <new>
-#include <windows.h>
-#endif
-
-#if defined(__linux__)
-#include <cerrno>
-#include <unistd.h>
-
-#include <linux/membarrier.h>
-#include <sys/syscall.h>
-#endif
+#include "hazard_pointers_platform.h"
 
 namespace pellmar::detail {
 
 std::atomic<bool> writersFlushReaders{false};
-
-#if defined(_WIN32)
-thread_local constinit ThreadHazards threadHazards{nullptr, 0, false};
-#else
-thread_local constinit ThreadHazards threadHazards
-    __attribute__((tls_model("initial-exec"))){nullptr, 0, false};
-#endif
 
 void ReleaseRecord(ThreadHazards& mine) noexcept {
   mine.record->inUse.store(false, std::memory_order_release);
@@ -39,100 +20,29 @@ namespace {
 
 std::atomic<HazardRecord*> records{nullptr};
 
-#if defined(_WIN32)
-// Thread-locals are emulated here, and a thread's may be destroyed before its
-// thread-local destructors run, so the record is held in fiber-local storage
-// too: its callback runs once the thread's destructors have, and a thread
-// whose emulated thread-local was destroyed and made afresh finds its record
-// there again.
-void WINAPI GiveRecordBack(void* record) {
-  if (record != nullptr) {
-    static_cast<HazardRecord*>(record)->inUse.store(false,
-                                                    std::memory_order_release);
-  }
-}
-
-class FiberRecordSlot {
- public:
-  FiberRecordSlot() : index_(::FlsAlloc(GiveRecordBack)) {
-    if (index_ == FLS_OUT_OF_INDEXES) throw std::bad_alloc();
-  }
-  // Unloaded with the library: the records stay, the callback must not.
-  ~FiberRecordSlot() { ::FlsFree(index_); }
-  FiberRecordSlot(const FiberRecordSlot&) = delete;
-  FiberRecordSlot& operator=(const FiberRecordSlot&) = delete;
-
-  HazardRecord* Get() const noexcept {
-    return static_cast<HazardRecord*>(::FlsGetValue(index_));
-  }
-  void Set(HazardRecord* record) const {
-    if (!::FlsSetValue(index_, record)) throw std::bad_alloc();
-  }
-
- private:
-  const DWORD index_;
-};
-
-const FiberRecordSlot& OwnRecordSlot() {
-  static const FiberRecordSlot slot;
-  return slot;
-}
-
-HazardRecord* KeptRecord() { return OwnRecordSlot().Get(); }
-void KeepRecord(HazardRecord* record) { OwnRecordSlot().Set(record); }
-#else
-struct RecordReleaser {
-  bool armed = false;
-  ~RecordReleaser() {
-    ThreadHazards& mine = threadHazards;
-    mine.ending = true;
-    if (mine.record != nullptr && mine.depth == 0) ReleaseRecord(mine);
-  }
-};
-thread_local RecordReleaser recordReleaser;
-
-HazardRecord* KeptRecord() { return nullptr; }
-void KeepRecord(HazardRecord*) {
-  if (!threadHazards.ending) recordReleaser.armed = true;
-}
-#endif
-
-bool RegisterProcessBarrier() noexcept {
-#if defined(__linux__)
-  return ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0,
-                   0) == 0;
-#else
-  return false;
-#endif
-}
+std::atomic<bool> barrierForgone{false};
 
 // Decided before any thread marks or waits, so both sides agree.
 void ChooseBarrier() noexcept {
   static const bool chosen = [] {
-    writersFlushReaders.store(RegisterProcessBarrier(),
+    writersFlushReaders.store(!barrierForgone.load(std::memory_order_relaxed) &&
+                                  RegisterProcessBarrier(),
                               std::memory_order_relaxed);
     return true;
   }();
   static_cast<void>(chosen);
 }
 
-// Makes every thread's marks made before now visible to the loads after it.
 void FlushReaders() noexcept {
   ChooseBarrier();
-#if defined(__linux__)
-  if (!writersFlushReaders.load(std::memory_order_relaxed)) return;
-  while (::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) !=
-         0) {
-    // Registered, so only an interruption can fail it; going on unordered
-    // would free objects under readers.
-    if (errno != EINTR) std::abort();
+  if (writersFlushReaders.load(std::memory_order_relaxed)) {
+    IssueProcessBarrier();
   }
-#endif
 }
 
 void AcquireRecord(ThreadHazards& mine) {
   ChooseBarrier();
-  if (HazardRecord* kept = KeptRecord()) {
+  if (HazardRecord* kept = KeptRecord(mine)) {
     mine.record = kept;
     return;
   }
@@ -143,7 +53,7 @@ void AcquireRecord(ThreadHazards& mine) {
         record->inUse.compare_exchange_strong(expected, true,
                                               std::memory_order_acquire)) {
       try {
-        KeepRecord(record);
+        KeepRecord(mine, record);
       } catch (...) {
         record->inUse.store(false, std::memory_order_release);
         throw;
@@ -154,7 +64,7 @@ void AcquireRecord(ThreadHazards& mine) {
   }
   auto* record = new HazardRecord;
   try {
-    KeepRecord(record);
+    KeepRecord(mine, record);
   } catch (...) {
     delete record;
     throw;
@@ -180,21 +90,22 @@ std::atomic<const Retirable*>* SlotAt(HazardRecord& record, std::size_t depth) {
   return &chunk->slots[depth];
 }
 
-template <class Visit>
-void ForEachSlot(const HazardRecord& record, Visit visit) {
-  for (const HazardChunk* chunk = &record.chunk; chunk != nullptr;
+template <class Slot, class Visit>
+void ForEachSlot(HazardRecord& record, Visit visit) {
+  for (HazardChunk* chunk = &record.chunk; chunk != nullptr;
        chunk = chunk->next.load(std::memory_order_acquire)) {
-    for (const std::atomic<const Retirable*>& slot : chunk->slots) visit(slot);
+    for (Slot& slot : chunk->slots) visit(slot);
   }
 }
 
 bool MarkedByAnyThread(const Retirable* object) noexcept {
   bool marked = false;
-  for (const HazardRecord* record = records.load(std::memory_order_acquire);
+  for (HazardRecord* record = records.load(std::memory_order_acquire);
        record != nullptr && !marked; record = record->nextRecord) {
-    ForEachSlot(*record, [&](const std::atomic<const Retirable*>& slot) {
-      if (slot.load(std::memory_order_seq_cst) == object) marked = true;
-    });
+    ForEachSlot<const std::atomic<const Retirable*>>(
+        *record, [&](const std::atomic<const Retirable*>& slot) {
+          if (slot.load(std::memory_order_seq_cst) == object) marked = true;
+        });
   }
   return marked;
 }
@@ -213,6 +124,19 @@ const Retirable* retired = nullptr;
 
 }  // namespace
 
+HazardRecord* FirstRecord() noexcept {
+  return records.load(std::memory_order_acquire);
+}
+
+void ClearSlots(HazardRecord& record) noexcept {
+  ForEachSlot<std::atomic<const Retirable*>>(
+      record, [](std::atomic<const Retirable*>& slot) {
+        slot.store(nullptr, std::memory_order_release);
+      });
+}
+
+std::mutex& RetiredObjectsMutex() noexcept { return retiredMutex; }
+
 std::atomic<const Retirable*>* AcquireSlot(ThreadHazards& mine) {
   if (mine.record == nullptr) AcquireRecord(mine);
   try {
@@ -226,15 +150,16 @@ std::atomic<const Retirable*>* AcquireSlot(ThreadHazards& mine) {
 void WaitUntilUnmarked(const Retirable* object) noexcept {
   FlushReaders();
   const HazardRecord* const own = threadHazards.record;
-  for (const HazardRecord* record = records.load(std::memory_order_acquire);
+  for (HazardRecord* record = records.load(std::memory_order_acquire);
        record != nullptr; record = record->nextRecord) {
     if (record == own) continue;
-    ForEachSlot(*record, [&](const std::atomic<const Retirable*>& slot) {
-      unsigned tries = 0;
-      while (slot.load(std::memory_order_seq_cst) == object) {
-        PauseWhileMarked(tries);
-      }
-    });
+    ForEachSlot<const std::atomic<const Retirable*>>(
+        *record, [&](const std::atomic<const Retirable*>& slot) {
+          unsigned tries = 0;
+          while (slot.load(std::memory_order_seq_cst) == object) {
+            PauseWhileMarked(tries);
+          }
+        });
   }
 }
 
@@ -270,6 +195,12 @@ std::size_t HazardRecordCount() noexcept {
     ++count;
   }
   return count;
+}
+
+bool ForgoProcessBarrier() noexcept {
+  barrierForgone.store(true, std::memory_order_relaxed);
+  ChooseBarrier();
+  return !writersFlushReaders.load(std::memory_order_relaxed);
 }
 
 }  // namespace pellmar::detail

@@ -10,12 +10,17 @@
 // then retires the old one: it waits until no other thread marks it and
 // destroys it. Slots of a thread that ends are reused by later threads.
 //
-// Where the system offers a process-wide barrier (membarrier on Linux), the
-// writer pays for the ordering that readers would otherwise need a locked
-// instruction for, so a read is plain loads and stores.
+// Where the system offers a process-wide barrier (membarrier on Linux,
+// FlushProcessWriteBuffers on Windows), the writer pays for the ordering
+// that readers would otherwise need a locked instruction for, so a read is
+// plain loads and stores.
+//
+// In the child of a fork only the forking thread's marks remain: the other
+// threads' slots are cleared and their records given back.
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <type_traits>
 
 namespace pellmar::detail {
@@ -25,6 +30,55 @@ struct Retirable {
   virtual ~Retirable() = default;
   mutable const Retirable* nextRetired = nullptr;
 };
+
+// Marks one object while it lives. Guards of one thread nest to any depth
+// (a trace sink that traces again); each ends on the thread that made it, in
+// reverse order. Construction throws std::bad_alloc when a thread's first
+// guard, or a deeper nesting than ever before, finds no memory for its slot.
+class HazardGuard {
+ public:
+  HazardGuard();
+  ~HazardGuard();
+  HazardGuard(const HazardGuard&) = delete;
+  HazardGuard& operator=(const HazardGuard&) = delete;
+
+  // The object that `source` points to, marked until the guard ends.
+  template <class T>
+  T* Protect(const std::atomic<T*>& source) noexcept;
+
+ private:
+  std::atomic<const Retirable*>* slot_;
+};
+
+// Blocks until no thread other than the caller marks `object`, which the
+// caller has already unlinked from every pointer that readers load; an object
+// is published once and never again after it was replaced. Waits cannot form
+// a cycle, even between readers that replace what they read: a waiting thread
+// marks only objects older than the one it unlinked, and it is waited for
+// only by the thread that unlinked one of those.
+void WaitUntilUnmarked(const Retirable* object) noexcept;
+
+// Destroys `object`, unlinked as for WaitUntilUnmarked, once no thread marks
+// it: after waiting for the other threads, at once, or, when the calling
+// thread marks it itself (a reader that replaces the object it is reading),
+// at a later Retire.
+void Retire(const Retirable* object) noexcept;
+
+// A lock that a writer holds while it retires: taken before a fork and
+// released after it on both sides, so that the child finds it free.
+// Registered once, at most a few.
+void HoldAcrossFork(std::mutex& lock);
+
+// How many threads' slots exist: the most threads that ever marked at once.
+std::size_t HazardRecordCount() noexcept;
+
+// Readers and writers use the locked orderings, as on a system without a
+// process-wide barrier. Answers whether they do: a thread that marked or
+// waited before has fixed the choice.
+bool ForgoProcessBarrier() noexcept;
+
+// ---------------------------------------------------------------------------
+// The machinery under the guard.
 
 // Set once before a thread's first mark, never changed afterwards.
 extern std::atomic<bool> writersFlushReaders;
@@ -65,74 +119,45 @@ extern thread_local constinit ThreadHazards threadHazards
 std::atomic<const Retirable*>* AcquireSlot(ThreadHazards& mine);
 void ReleaseRecord(ThreadHazards& mine) noexcept;
 
-// Marks one object while it lives. Guards of one thread nest to any depth
-// (a trace sink that traces again); each ends on the thread that made it, in
-// reverse order. Construction throws std::bad_alloc when a thread's first
-// guard, or a deeper nesting than ever before, finds no memory for its slot.
-class HazardGuard {
- public:
-  HazardGuard() {
-    ThreadHazards& mine = threadHazards;
-    if (mine.record != nullptr && mine.depth < kSlotsPerChunk) [[likely]] {
-      slot_ = &mine.record->chunk.slots[mine.depth];
-    } else {
-      slot_ = AcquireSlot(mine);
-    }
-    ++mine.depth;
+inline HazardGuard::HazardGuard() {
+  ThreadHazards& mine = threadHazards;
+  if (mine.record != nullptr && mine.depth < kSlotsPerChunk) [[likely]] {
+    slot_ = &mine.record->chunk.slots[mine.depth];
+  } else {
+    slot_ = AcquireSlot(mine);
   }
-  ~HazardGuard() {
-    slot_->store(nullptr, std::memory_order_release);
-    ThreadHazards& mine = threadHazards;
-    if (--mine.depth == 0 && mine.ending) [[unlikely]] {
-      ReleaseRecord(mine);
-    }
-  }
-  HazardGuard(const HazardGuard&) = delete;
-  HazardGuard& operator=(const HazardGuard&) = delete;
+  ++mine.depth;
+}
 
-  // The object that `source` points to, marked until the guard ends.
-  template <class T>
-  T* Protect(const std::atomic<T*>& source) noexcept {
-    static_assert(std::is_base_of_v<Retirable, T>);
-    T* object = source.load(std::memory_order_acquire);
-    if (writersFlushReaders.load(std::memory_order_relaxed)) {
-      for (;;) {
-        slot_->store(object, std::memory_order_release);
-        // The writer's process-wide barrier orders the store before the load.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        T* const again = source.load(std::memory_order_acquire);
-        if (again == object) return object;
-        object = again;
-      }
-    }
+inline HazardGuard::~HazardGuard() {
+  slot_->store(nullptr, std::memory_order_release);
+  ThreadHazards& mine = threadHazards;
+  if (--mine.depth == 0 && mine.ending) [[unlikely]] {
+    ReleaseRecord(mine);
+  }
+}
+
+template <class T>
+T* HazardGuard::Protect(const std::atomic<T*>& source) noexcept {
+  static_assert(std::is_base_of_v<Retirable, T>);
+  T* object = source.load(std::memory_order_acquire);
+  if (writersFlushReaders.load(std::memory_order_relaxed)) {
     for (;;) {
-      slot_->store(object, std::memory_order_seq_cst);
-      T* const again = source.load(std::memory_order_seq_cst);
+      slot_->store(object, std::memory_order_release);
+      // The writer's process-wide barrier orders the store before the load.
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      T* const again = source.load(std::memory_order_acquire);
       if (again == object) return object;
       object = again;
     }
   }
-
- private:
-  std::atomic<const Retirable*>* slot_;
-};
-
-// Blocks until no thread other than the caller marks `object`, which the
-// caller has already unlinked from every pointer that readers load; an object
-// is published once and never again after it was replaced. Waits cannot form
-// a cycle, even between readers that replace what they read: a waiting thread
-// marks only objects older than the one it unlinked, and it is waited for
-// only by the thread that unlinked one of those.
-void WaitUntilUnmarked(const Retirable* object) noexcept;
-
-// Destroys `object`, unlinked as for WaitUntilUnmarked, once no thread marks
-// it: after waiting for the other threads, at once, or, when the calling
-// thread marks it itself (a reader that replaces the object it is reading),
-// at a later Retire.
-void Retire(const Retirable* object) noexcept;
-
-// How many threads' slots exist: the most threads that ever marked at once.
-std::size_t HazardRecordCount() noexcept;
+  for (;;) {
+    slot_->store(object, std::memory_order_seq_cst);
+    T* const again = source.load(std::memory_order_seq_cst);
+    if (again == object) return object;
+    object = again;
+  }
+}
 
 }  // namespace pellmar::detail
 

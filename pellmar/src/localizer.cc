@@ -38,6 +38,10 @@ std::atomic<const TranslationSet*> installedSet{nullptr};
 // Installs and clears one at a time, so that none is lost; lookups never
 // take it.
 std::mutex installMutex;
+const bool installMutexFreeInForkedChild = [] {
+  detail::HoldAcrossFork(installMutex);
+  return true;
+}();
 
 void Publish(const TranslationSet* next) {
   const TranslationSet* const previous =

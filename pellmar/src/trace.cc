@@ -12,6 +12,7 @@
 
 #include <pellmar/controls.h>
 
+#include "hazard_pointers.h"
 #include "trace_enabled_hooks.h"
 #include "trace_settings_text.h"
 
@@ -38,6 +39,7 @@ std::int32_t NextChangeCount(std::int32_t count) {
 class Settings {
  public:
   Settings() {
+    detail::HoldAcrossFork(mutex_);
     if (const char* list = std::getenv("PELLMAR_TRACE")) {
       if (auto parsed = ParseTraceLevels(list)) {
         levels_ = std::move(*parsed);

@@ -16,31 +16,34 @@
 namespace pellmar {
 namespace {
 
-[[noreturn]] void OutputFailed() {
+[[noreturn]] void TraceFailed() {
   throw std::runtime_error("trace output failed");
 }
 
+// A line that standard error refuses is dropped: a broken diagnostics
+// channel must not stop the report that traced it.
 #if defined(_WIN32)
 // Through the handle, so the bytes arrive unchanged whatever mode the C
 // runtime's stderr is in, and the host's stream keeps its mode.
-void WriteToStandardError(const char *line, void *) {
+void WriteToStandardError(const char* line, void*) noexcept {
   const HANDLE output = ::GetStdHandle(STD_ERROR_HANDLE);
-  if (output == INVALID_HANDLE_VALUE) OutputFailed();
-  if (output == nullptr) return;  // a process without standard error
+  if (output == nullptr || output == INVALID_HANDLE_VALUE) return;
   std::size_t remaining = std::strlen(line);
   while (remaining != 0) {
     const DWORD chunk =
         remaining > 0x40000000u ? 0x40000000u : static_cast<DWORD>(remaining);
     DWORD written = 0;
     if (!::WriteFile(output, line, chunk, &written, nullptr) || written == 0) {
-      OutputFailed();
+      return;
     }
     line += written;
     remaining -= written;
   }
 }
 #else
-void WriteToStandardError(const char *line, void *) {
+// The C library discards what a failed flush could not write, so a refused
+// line never comes out later; the error flag is cleared for the next one.
+void WriteToStandardError(const char* line, void*) noexcept {
   std::size_t remaining = std::strlen(line);
   while (remaining != 0) {
     errno = 0;
@@ -48,24 +51,24 @@ void WriteToStandardError(const char *line, void *) {
     line += written;
     remaining -= written;
     if (remaining == 0) break;
-    if (errno != EINTR) OutputFailed();
     std::clearerr(stderr);
+    if (errno != EINTR) return;
   }
-  if (std::fflush(stderr) != 0) OutputFailed();
+  if (std::fflush(stderr) != 0) std::clearerr(stderr);
 }
 #endif
 
 struct Sink : detail::Retirable {
-  Sink(trace::TraceSink sinkWrite, void *sinkContext)
+  Sink(trace::TraceSink sinkWrite, void* sinkContext)
       : write(sinkWrite), context(sinkContext) {}
   const trace::TraceSink write;
-  void *const context;
+  void* const context;
 };
 
 // Never retired: every later sink is a new object, so that a swap waits only
 // for calls that began on the sink it replaced.
 const Sink initialSink(WriteToStandardError, nullptr);
-std::atomic<const Sink *> currentSink{&initialSink};
+std::atomic<const Sink*> currentSink{&initialSink};
 
 std::atomic<bool> traceThrows{false};
 
@@ -73,18 +76,18 @@ std::atomic<bool> traceThrows{false};
 
 namespace trace {
 
-void Trace(const char *line) {
-  if (traceThrows.load(std::memory_order_relaxed)) OutputFailed();
+void Trace(const char* line) {
+  if (traceThrows.load(std::memory_order_relaxed)) TraceFailed();
   if (line == nullptr) return;
   detail::HazardGuard guard;
-  const Sink *const sink = guard.Protect(currentSink);
+  const Sink* const sink = guard.Protect(currentSink);
   sink->write(line, sink->context);
 }
 
-void SetTraceSink(TraceSink write, void *context) {
-  const Sink *const next = write ? new Sink(write, context)
+void SetTraceSink(TraceSink write, void* context) {
+  const Sink* const next = write ? new Sink(write, context)
                                  : new Sink(WriteToStandardError, nullptr);
-  const Sink *const previous =
+  const Sink* const previous =
       currentSink.exchange(next, std::memory_order_seq_cst);
   if (previous == &initialSink) {
     detail::WaitUntilUnmarked(previous);

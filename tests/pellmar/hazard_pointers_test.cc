@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@ using pellmar::detail::HazardGuard;
 using pellmar::detail::HazardRecordCount;
 using pellmar::detail::Retirable;
 using pellmar::detail::Retire;
+using pellmar::detail::WaitUntilUnmarked;
 
 struct Counted : Retirable {
   explicit Counted(int initial) : value(initial) { live.fetch_add(1); }
@@ -111,6 +113,90 @@ TEST(HazardPointersTest, ReadersRacingReplacementsNeverSeeAFreedObject) {
   EXPECT_EQ(Counted::live.load(), 0);
 }
 
+// A mark and the load that confirms it, against a writer that replaces and
+// waits at once: where the mark's store could pass the load, the writer
+// would miss the mark and poison the object under the reader, which sees it
+// change. Waiting alone, with no second look as Retire takes, narrows
+// nothing.
+TEST(HazardPointersTest, AMarkedObjectStaysWhileAWriterReplacesAtOnce) {
+  constexpr int kReplacements = 50000;
+  std::vector<std::unique_ptr<Counted>> objects;
+  objects.reserve(kReplacements + 1);
+  objects.push_back(std::make_unique<Counted>(0));
+  std::atomic<const Counted*> source{objects.back().get()};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 2; ++t) {
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        HazardGuard guard;
+        const Counted* object = guard.Protect(source);
+        const int value = object->value;
+        for (int spin = 0; spin < 8; ++spin) {
+          ASSERT_EQ(object->value, value);
+        }
+      }
+    });
+  }
+  for (int i = 1; i <= kReplacements; ++i) {
+    objects.push_back(std::make_unique<Counted>(i));
+    Counted* const previous = objects[objects.size() - 2].get();
+    source.store(objects.back().get());
+    WaitUntilUnmarked(previous);
+    previous->value = -1;
+  }
+  stop.store(true);
+  for (auto& reader : readers) reader.join();
+  objects.clear();
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
+// Marks `source` at every level of a nesting deeper than one chunk of slots
+// and reads each marked object again once the deepest level is reached.
+void MarkNested(const std::atomic<const Counted*>& source, std::size_t depth) {
+  HazardGuard guard;
+  const Counted* object = guard.Protect(source);
+  if (depth > 1) {
+    MarkNested(source, depth - 1);
+  } else {
+    // Long enough for the writer to scan the new chunks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GE(object->value, 0);  // not destroyed under the mark
+}
+
+// Fresh threads, all alive at once so that each gets a record of its own,
+// add a second chunk of slots while a writer retires without pause and so
+// scans every slot of every thread: it must find each new chunk whole. The
+// readers mark objects that are not retired, so that the writer never waits
+// for one of them.
+TEST(HazardPointersTest, ChunksAddedWhileAWriterRetiresAreSeenWhole) {
+  std::atomic<const Counted*> steady{new Counted(0)};
+  std::atomic<const Counted*> replaced{new Counted(0)};
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 1; !stop.load(std::memory_order_relaxed); ++i) {
+      Retire(replaced.exchange(new Counted(i)));
+    }
+  });
+  constexpr int kThreads = 48;
+  halvex::testing::Latch together(kThreads);
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t) {
+    readers.emplace_back([&] {
+      // Leaves slots of the new chunk unused, as the writer finds them.
+      MarkNested(steady, pellmar::detail::kSlotsPerChunk + 2);
+      together.arrive_and_wait();
+    });
+  }
+  for (auto& reader : readers) reader.join();
+  stop.store(true);
+  writer.join();
+  Retire(replaced.exchange(nullptr));
+  Retire(steady.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
 // Its destructor runs after the thread has given its slots back.
 struct MarksWhileItsThreadEnds {
   std::atomic<const Counted*>* source = nullptr;
@@ -144,13 +230,9 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   markTogether();
   const std::size_t records = HazardRecordCount();
   EXPECT_GE(records, 9u);
-  // mingw-w64 may free a thread's emulated thread-locals before their
-  // destructors run, so there a destructor that marks cannot be tried.
   for (int round = 0; round < 50; ++round) {
     std::thread([&] {
-#if !defined(_WIN32)
       marksWhileItsThreadEnds.source = &source;
-#endif
       markOnce();
     }).join();
   }

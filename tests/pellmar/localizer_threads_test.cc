@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <halvex/testing/latch.h>
 #include <pellmar/config/localizer.h>
 #include <pellmar/controls.h>
 
@@ -90,6 +91,56 @@ TEST(LocalizerThreadsTest, LookupsRacingInstallsAndClearsSeeWholeSets) {
   stop.store(true);
   for (auto& reader : readers) reader.join();
   ASSERT_TRUE(InstallGeneration(2001));
+  EXPECT_EQ(LiveTranslationSets(), 1u);
+  localizer.ClearTranslations();
+  EXPECT_EQ(LiveTranslationSets(), 0u);
+}
+
+// Each install merges into the set that the one before it published, so
+// installs made from several threads at once, while lookups run, lose no key
+// and free no set that another install still merges from.
+TEST(LocalizerThreadsTest, InstallsFromSeveralThreadsAtOnceKeepEveryKey) {
+  Localizer& localizer = Localizer::Get();
+  localizer.ClearTranslations();
+  constexpr int kInstallers = 4;
+  constexpr int kInstallsEach = 100;
+  const auto installedKey = [](int installer, int install) {
+    return "$$$/t/i" + std::to_string(installer) + "/" +
+           std::to_string(install);
+  };
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 2; ++t) {
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        const std::string key = installedKey(0, 0) + "=none";
+        const int found = GenerationOf(localizer.LookupString(key.c_str()));
+        ASSERT_TRUE(found == 0 || found == 1) << found;
+      }
+    });
+  }
+  halvex::testing::Latch start(kInstallers);
+  std::vector<std::thread> installers;
+  for (int installer = 0; installer < kInstallers; ++installer) {
+    installers.emplace_back([&, installer] {
+      start.arrive_and_wait();
+      for (int install = 0; install < kInstallsEach; ++install) {
+        const std::string line = installedKey(installer, install) + "=" +
+                                 std::to_string(install + 1) + "\n";
+        ASSERT_TRUE(localizer.InstallTranslations(line.data(), line.size()));
+      }
+    });
+  }
+  for (auto& installer : installers) installer.join();
+  stop.store(true);
+  for (auto& reader : readers) reader.join();
+  for (int installer = 0; installer < kInstallers; ++installer) {
+    for (int install = 0; install < kInstallsEach; ++install) {
+      const std::string key = installedKey(installer, install) + "=none";
+      EXPECT_EQ(GenerationOf(localizer.LookupString(key.c_str())), install + 1)
+          << key;
+    }
+  }
   EXPECT_EQ(LiveTranslationSets(), 1u);
   localizer.ClearTranslations();
   EXPECT_EQ(LiveTranslationSets(), 0u);

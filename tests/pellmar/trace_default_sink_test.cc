@@ -5,73 +5,25 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include <gtest/gtest.h>
 
+#include <halvex/testing/standard_error.h>
 #include <pellmar/trace/trace.h>
 
 namespace {
 
 namespace trace = pellmar::trace;
 
-enum class Access { kWrite, kReadOnly };
-
-// Points the process's standard error at a file while it lives.
-class StandardErrorRedirect {
- public:
-#if defined(_WIN32)
-  StandardErrorRedirect(const std::filesystem::path& path, Access access)
-      : saved_(::GetStdHandle(STD_ERROR_HANDLE)) {
-    file_ = ::CreateFileW(
-        path.c_str(), access == Access::kWrite ? GENERIC_WRITE : GENERIC_READ,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        access == Access::kWrite ? CREATE_ALWAYS : OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(file_, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(::SetStdHandle(STD_ERROR_HANDLE, file_));
-  }
-  ~StandardErrorRedirect() {
-    EXPECT_TRUE(::SetStdHandle(STD_ERROR_HANDLE, saved_));
-    EXPECT_TRUE(::CloseHandle(file_));
-  }
-
- private:
-  HANDLE saved_;
-  HANDLE file_;
-#else
-  StandardErrorRedirect(const std::filesystem::path& path, Access access)
-      : saved_(::dup(STDERR_FILENO)) {
-    EXPECT_GE(saved_, 0);
-    EXPECT_EQ(std::fflush(stderr), 0);
-    const int file =
-        access == Access::kWrite
-            ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-            : ::open(path.c_str(), O_RDONLY);
-    EXPECT_GE(file, 0);
-    EXPECT_EQ(::dup2(file, STDERR_FILENO), STDERR_FILENO);
-    EXPECT_EQ(::close(file), 0);
-  }
-  ~StandardErrorRedirect() {
-    std::clearerr(stderr);
-    EXPECT_EQ(::dup2(saved_, STDERR_FILENO), STDERR_FILENO);
-    EXPECT_EQ(::close(saved_), 0);
-  }
-
- private:
-  int saved_;
-#endif
-};
+using halvex::testing::StandardError;
+using halvex::testing::StandardErrorRedirect;
 
 class DefaultTraceSinkTest : public ::testing::Test {
  protected:
   void SetUp() override { trace::SetTraceSink(nullptr, nullptr); }
-  void TearDown() override { std::filesystem::remove(path_); }
+  void TearDown() override {
+    trace::SetTraceSink(nullptr, nullptr);
+    std::filesystem::remove(path_);
+  }
 
   std::string ReadBack() const {
     std::ifstream file(path_, std::ios::binary);
@@ -91,7 +43,8 @@ TEST_F(DefaultTraceSinkTest, WritesTheBytesUnchanged) {
                                "bare\n", "\x1A\r\r\n",
                                "\xE2\x99\xAF sharp\r\n"};
   {
-    StandardErrorRedirect redirect(path_, Access::kWrite);
+    StandardErrorRedirect redirect(StandardError::kFile, path_);
+    ASSERT_TRUE(redirect.Ready());
     for (const std::string& line : lines) trace::Trace(line.c_str());
   }
   std::string expected;
@@ -99,15 +52,46 @@ TEST_F(DefaultTraceSinkTest, WritesTheBytesUnchanged) {
   EXPECT_EQ(ReadBack(), expected);
 }
 
-TEST_F(DefaultTraceSinkTest, RefusedOutputThrows) {
-#if defined(_WIN32)
-  // A handle opened for reading only refuses every write.
-  { std::ofstream(path_, std::ios::binary) << "read only\n"; }
-  StandardErrorRedirect redirect(path_, Access::kReadOnly);
-#else
-  StandardErrorRedirect redirect("/dev/full", Access::kWrite);
+// A broken standard error must not stop the report that traced: the line is
+// dropped, never comes out later, and the next line is written.
+TEST_F(DefaultTraceSinkTest, ARefusedLineIsDroppedAndTheNextOneWritten) {
+  const StandardError refusals[] = {
+    StandardError::kReadOnly,
+    StandardError::kClosed,
+#if !defined(_WIN32)
+    StandardError::kFull,
+    StandardError::kFullBuffered,
 #endif
+  };
+  for (const StandardError refusal : refusals) {
+    SCOPED_TRACE(static_cast<int>(refusal));
+    { std::ofstream(path_, std::ios::binary) << "read only\n"; }
+    {
+      StandardErrorRedirect redirect(refusal, path_);
+      ASSERT_TRUE(redirect.Ready());
+      EXPECT_NO_THROW(trace::Trace("refused\r\n"));
+      EXPECT_NO_THROW(trace::Trace("refused again\r\n"));
+#if !defined(_WIN32)
+      EXPECT_EQ(std::ferror(stderr), 0);
+#endif
+    }
+    {
+      StandardErrorRedirect redirect(StandardError::kFile, path_);
+      ASSERT_TRUE(redirect.Ready());
+      trace::Trace("written\r\n");
+    }
+    EXPECT_EQ(ReadBack(), "written\r\n");
+  }
+}
+
+void RefuseEveryLine(const char*, void*) {
+  throw std::runtime_error("the host's sink refused");
+}
+
+TEST_F(DefaultTraceSinkTest, WhatAHostSinkThrowsIsPassedOn) {
+  trace::SetTraceSink(&RefuseEveryLine, nullptr);
   EXPECT_THROW(trace::Trace("refused\r\n"), std::runtime_error);
+  trace::SetTraceSink(nullptr, nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,18 @@ PELLMAR_API void ReleaseCurrentThreadID();
 // any replaced set that a lookup may still be reading.
 PELLMAR_API std::size_t LiveTranslationSets();
 
-// Undoes every control above.
+// The lock-free readers (lookups, Trace) and their writers (installs, sink
+// swaps) take the path of a system without a process-wide barrier: locked
+// stores on the readers' side. Takes effect only before the process's first
+// read or write of them, so a test calls it first; answers whether that path
+// is taken. ResetControls leaves it.
+PELLMAR_API bool ForgoProcessBarrier();
+
+// How many threads' hazard records exist: the most threads that were ever
+// inside lookups, traces or swaps at once.
+PELLMAR_API std::size_t HazardRecords();
+
+// Undoes every control above but ForgoProcessBarrier.
 PELLMAR_API void ResetControls();
 
 }  // namespace pellmar::controls

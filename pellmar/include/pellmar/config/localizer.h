@@ -6,7 +6,10 @@
 // thread at any time. Lookups take no lock and write no memory shared with
 // other threads, and each sees the translations of one install or clear as a
 // whole; installs and clears replace them one at a time, each waiting until
-// no lookup on another thread still reads what it replaced.
+// no lookup on another thread still reads what it replaced. In the child of
+// a fork every member works whatever the parent's other threads were doing:
+// their lookups at the fork are not waited for, and an install they were
+// making is either whole or not there.
 
 #include <cstddef>
 

@@ -27,11 +27,12 @@ PELLMAR_API std::int32_t TraceChangeCount() noexcept;
 PELLMAR_API bool TraceEnabled(const char* category, int level,
                               bool inheritDefault);
 
-// Writes one whole line, with its line end, to the sink. The default sink
-// passes the bytes to standard error unchanged (on Windows through the
-// handle, whatever the mode of the C runtime's stream) and throws
-// std::runtime_error when standard error refuses them; a process without
-// standard error on Windows discards them.
+// Writes one whole line, with its line end, to the sink, and passes on what
+// the sink throws. The default sink passes the bytes to standard error
+// unchanged (on Windows through the handle, whatever the mode of the C
+// runtime's stream) and never throws: a line that standard error refuses (a
+// failed write or flush, a closed or full output, a process without
+// standard error) is dropped, and the next line is tried afresh.
 PELLMAR_API void Trace(const char* line);
 
 // Traces `category` up to `maxLevel`; a negative `maxLevel` removes the
@@ -63,6 +64,11 @@ PELLMAR_API bool ParseTraceSettings(const char* list);
 // sink: each waits only for the calls of the sink that it replaced, and such
 // a call that swaps in turn waits only for calls of newer sinks. Throws
 // std::bad_alloc, changing nothing, when memory is exhausted.
+//
+// In the child of a fork, Trace and SetTraceSink work whatever the parent's
+// other threads were doing: their calls of a sink at the fork do not exist in
+// the child and are not waited for. A parent thread that held a lock of its
+// own sink's at the fork still holds it in the child.
 using TraceSink = void (*)(const char* line, void* context);
 PELLMAR_API void SetTraceSink(TraceSink sink, void* context);
 
