@@ -108,13 +108,18 @@ TEST(HalvexCliArgumentsTest, ReferencePitchMustKeepTheScalingFinite) {
       {"1e400", "is not a positive frequency in hertz"},
       {"nan", "is not a positive frequency in hertz"},
       {"x", "is not a positive frequency in hertz"},
+      {"", "is not a positive frequency in hertz"},
   };
   for (const auto& row : refused) {
-    const ToolRun run = RunTool({"note", "--a4", row.a4, "0"});
-    EXPECT_EQ(run.status, 2) << row.a4;
-    EXPECT_EQ(run.out, "") << row.a4;
-    EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
-                           row.why + "\n");
+    // Given apart and attached, "--a4=" included.
+    for (const ToolRun& run :
+         {RunTool({"note", "--a4", row.a4, "0"}),
+          RunTool({"note", std::string("--a4=") + row.a4, "--", "0"})}) {
+      EXPECT_EQ(run.status, 2) << row.a4;
+      EXPECT_EQ(run.out, "") << row.a4;
+      EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
+                             row.why + "\n");
+    }
   }
   // The smallest accepted pitch: 0 Hz stays 0 Hz, and large values overflow
   // to infinity rather than to NaN.

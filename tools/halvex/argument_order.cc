@@ -127,9 +127,15 @@ OrderedArguments OrderArguments(const CLI::App& app,
                                  Unknown("option", arg, OptionNames(*sub)));
       return ordered;
     }
-    ordered.args.push_back(arg);
     const bool takesValue = option->get_items_expected_min() > 0;
     const bool valueAttached = arg.find('=') != std::string::npos;
+    if (takesValue && valueAttached && equals + 1 == arg.size()) {
+      // CLI11 would take the next argument for the empty "--a4=".
+      ordered.args.push_back(arg.substr(0, equals));
+      ordered.args.push_back("");
+      continue;
+    }
+    ordered.args.push_back(arg);
     if (takesValue && !valueAttached && i + 1 < args.size()) {
       ordered.args.push_back(args[++i]);
     }
