@@ -163,7 +163,10 @@ TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
     const ToolRun run = RunTool(row.args);
     EXPECT_EQ(run.status, 2) << row.err;
     EXPECT_EQ(run.out, "") << row.err;
-    EXPECT_EQ(run.err, row.err + "Run with --help for more information.\n");
+    // The second line names the help to read, with the same beginning.
+    const std::string who = row.err.substr(0, row.err.find(": "));
+    const std::string topic = who == "halvex" ? "" : " " + who.substr(7);
+    EXPECT_EQ(run.err, row.err + who + ": see 'halvex help" + topic + "'\n");
   }
   EXPECT_EQ(RunTool({"--help", "bogus"}).status, 0);
 }
