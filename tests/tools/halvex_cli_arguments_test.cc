@@ -14,9 +14,9 @@ using halvex::tool::testing::Lines;
 using halvex::tool::testing::RunTool;
 using halvex::tool::testing::ToolRun;
 
-const std::string kBelow = "below the range of notes  (note 0, octave -1)";
-const std::string kAbove = "above the range of notes  (note 0, octave 10)";
-const std::string kNotAFrequency = "not a frequency  (note 0, octave 10)";
+const std::string kBelow = "below the range of notes";
+const std::string kAbove = "above the range of notes";
+const std::string kNotAFrequency = "not a frequency";
 
 TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
   const struct {
@@ -27,15 +27,12 @@ TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
        {"-inf Hz  " + kBelow, "-nan Hz  " + kNotAFrequency,
         "-0.5 Hz  " + kBelow, "-5 Hz  " + kBelow}},
       {{"note", "440", "--", "-inf"},
-       {"440 Hz  A4  +0 cents  (note 0, octave 4)", "-inf Hz  " + kBelow}},
-      {{"note", "440", "--", "--json"},
-       {"440 Hz  A4  +0 cents  (note 0, octave 4)"}},
+       {"440 Hz  A4  +0 cents  MIDI 69", "-inf Hz  " + kBelow}},
+      {{"note", "440", "--", "--json"}, {"440 Hz  A4  +0 cents  MIDI 69"}},
       {{"note", "--a4", "432", "-.5", "--ascii", "466.16"},
-       {"-0.5 Hz  " + kBelow,
-        "466.16 Hz  A#/Bb4  +32 cents  (note 1, octave 4)"}},
-      {{"note", "--a4=432", "432"},
-       {"432 Hz  A4  +0 cents  (note 0, octave 4)"}},
-      {{"name", "--flats", "-1", "--", "4"}, {"4"}},
+       {"-0.5 Hz  " + kBelow, "466.16 Hz  A#/Bb4  +32 cents  MIDI 70"}},
+      {{"note", "--a4=432", "432"}, {"432 Hz  A4  +0 cents  MIDI 69"}},
+      {{"name", "--flats", "1", "--", "-1"}, {"Bb-1"}},
       {{"name", "1", "--flats", "4"}, {"Bb4"}},
       {{"name", "--", "1", "4"},
        {"A"
@@ -68,7 +65,7 @@ TEST(HalvexCliArgumentsTest, NumbersBeyondTheRangeRoundAsStrtodDoes) {
       {"1e39", "inf Hz  " + kAbove},  // beyond the float the library takes
       {"1e-400", "0 Hz  " + kBelow},
       {"+1e-50", "0 Hz  " + kBelow},
-      {"1e-45", "1e-45 Hz  " + kBelow},
+      {"1e-45", "0." + std::string(44, '0') + "1 Hz  " + kBelow},
       {"INFINITY", "inf Hz  " + kAbove},
   };
   for (const auto& row : cases) {
@@ -94,6 +91,7 @@ TEST(HalvexCliArgumentsTest, WholeNumbersOutOfRangeAreSaidToBe) {
             "halvex name: OCTAVE '-2147483649' is out of range (-2147483648 "
             "to 2147483647)\n");
   EXPECT_EQ(RunTool({"name", "3", "2147483647"}).out, "C2147483648\n");
+  EXPECT_EQ(RunTool({"name", "0", "-2147483648"}).out, "A-2147483648\n");
   EXPECT_EQ(RunTool({"name", "1.5", "4"}).err,
             "halvex name: NOTE '1.5' is not a whole number\n");
 }
@@ -110,13 +108,18 @@ TEST(HalvexCliArgumentsTest, ReferencePitchMustKeepTheScalingFinite) {
       {"1e400", "is not a positive frequency in hertz"},
       {"nan", "is not a positive frequency in hertz"},
       {"x", "is not a positive frequency in hertz"},
+      {"", "is not a positive frequency in hertz"},
   };
   for (const auto& row : refused) {
-    const ToolRun run = RunTool({"note", "--a4", row.a4, "0"});
-    EXPECT_EQ(run.status, 2) << row.a4;
-    EXPECT_EQ(run.out, "") << row.a4;
-    EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
-                           row.why + "\n");
+    // Given apart and attached, "--a4=" included.
+    for (const ToolRun& run :
+         {RunTool({"note", "--a4", row.a4, "0"}),
+          RunTool({"note", std::string("--a4=") + row.a4, "--", "0"})}) {
+      EXPECT_EQ(run.status, 2) << row.a4;
+      EXPECT_EQ(run.out, "") << row.a4;
+      EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
+                             row.why + "\n");
+    }
   }
   // The smallest accepted pitch: 0 Hz stays 0 Hz, and large values overflow
   // to infinity rather than to NaN.
@@ -139,14 +142,58 @@ TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
        "halvex handlers: unexpected argument 'x'\n"},
       {{"name", "1", "2", "3"}, "halvex name: unexpected argument '3'\n"},
       {{}, "halvex: A subcommand is required\n"},
+      // The closest known name, when one is close.
+      {{"nots", "440"},
+       "halvex: unknown subcommand 'nots'; did you mean 'note'?\n"},
+      {{"Handlers"},
+       "halvex: unknown subcommand 'Handlers'; did you mean 'handlers'?\n"},
+      {{"note", "--jsn", "440"},
+       "halvex note: unknown option '--jsn'; did you mean '--json'?\n"},
+      {{"name", "--flat", "A4"},
+       "halvex name: unknown option '--flat'; did you mean '--flats'?\n"},
+      {{"--verison"},
+       "halvex: unknown option '--verison'; did you mean '--version'?\n"},
+      {{"no"}, "halvex: unknown subcommand 'no'\n"},
+      // CLI11's own messages name the subcommand too.
+      {{"note", "--a4"}, "halvex note: --a4: 1 required HZ missing\n"},
+      {{"name"}, "halvex name: PITCH is required\n"},
+      {{"freq"}, "halvex freq: NAME is required\n"},
   };
   for (const auto& row : cases) {
     const ToolRun run = RunTool(row.args);
     EXPECT_EQ(run.status, 2) << row.err;
     EXPECT_EQ(run.out, "") << row.err;
-    EXPECT_EQ(run.err, row.err + "Run with --help for more information.\n");
+    // The second line names the help to read, with the same beginning.
+    const std::string who = row.err.substr(0, row.err.find(": "));
+    const std::string topic = who == "halvex" ? "" : " " + who.substr(7);
+    EXPECT_EQ(run.err, row.err + who + ": see 'halvex help" + topic + "'\n");
   }
   EXPECT_EQ(RunTool({"--help", "bogus"}).status, 0);
+}
+
+TEST(HalvexCliArgumentsTest, HelpAndVersionAtEveryLevel) {
+  const std::string version = RunTool({"--version"}).out;
+  ASSERT_EQ(version.rfind("halvex ", 0), 0u);
+  const std::string topHelp = RunTool({"--help"}).out;
+  EXPECT_EQ(RunTool({"help"}).out, topHelp);
+  for (const char* command :
+       {"note", "name", "freq", "handler", "handlers", "lifecycle", "help"}) {
+    const ToolRun run = RunTool({command, "--version"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out, version) << command;
+    EXPECT_NE(topHelp.find(command), std::string::npos) << command;
+    const ToolRun help = RunTool({"help", command});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out, RunTool({command, "--help"}).out) << command;
+  }
+  const ToolRun unknown = RunTool({"help", "nam"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err,
+            "halvex help: unknown subcommand 'nam'; did you mean 'name'?\n");
+  // What the help says of the numbering.
+  EXPECT_NE(topHelp.find("middle C = C4 = MIDI 60"), std::string::npos);
+  EXPECT_NE(RunTool({"name", "--help"}).out.find("middle C is Do4"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -2,10 +2,19 @@
 
 #include <cstddef>
 
+#include "closest_name.h"
 #include "number_parsing.h"
 #include "quoted_text.h"
 
 namespace halvex::tool {
+
+std::string HelpHint(const std::string& who) {
+  // "halvex note" asks "halvex help note".
+  const std::string topic = who.size() > 7 ? who.substr(7) : "";
+  return who + ": see 'halvex help" + (topic.empty() ? "" : " " + topic) +
+         "'\n";
+}
+
 namespace {
 
 bool IsOptionLike(const std::string& arg) {
@@ -44,7 +53,34 @@ std::size_t MostPositionals(const CLI::App& sub) {
 }
 
 std::string UsageError(const std::string& who, const std::string& what) {
-  return who + ": " + what + "\nRun with --help for more information.\n";
+  return who + ": " + what + "\n" + HelpHint(who);
+}
+
+std::string Unknown(const char* what, const std::string& typed,
+                    const std::vector<std::string>& known) {
+  std::string text = std::string("unknown ") + what + " " + Quoted(typed);
+  const std::string closest = ClosestName(typed, known);
+  if (!closest.empty()) text += "; did you mean " + Quoted(closest) + "?";
+  return text;
+}
+
+std::vector<std::string> SubcommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub :
+       app.get_subcommands([](const CLI::App*) { return true; })) {
+    names.push_back(sub->get_name());
+  }
+  return names;
+}
+
+std::vector<std::string> OptionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      names.push_back("--" + name);
+    }
+  }
+  return names;
 }
 
 }  // namespace
@@ -56,7 +92,8 @@ OrderedArguments OrderArguments(const CLI::App& app,
   bool helpOrVersion = false;
   for (; i < args.size() && IsOptionLike(args[i]) && args[i] != "--"; ++i) {
     if (FindOption(app, args[i]) == nullptr) {
-      ordered.error = UsageError("halvex", "unknown option " + Quoted(args[i]));
+      ordered.error =
+          UsageError("halvex", Unknown("option", args[i], OptionNames(app)));
       return ordered;
     }
     helpOrVersion = helpOrVersion || AsksForHelpOrVersion(args[i]);
@@ -69,13 +106,14 @@ OrderedArguments OrderArguments(const CLI::App& app,
   const CLI::App* sub = FindSubcommand(app, args[i]);
   if (sub == nullptr) {
     if (!helpOrVersion) {
-      ordered.error =
-          UsageError("halvex", "unknown subcommand " + Quoted(args[i]));
+      ordered.error = UsageError(
+          "halvex", Unknown("subcommand", args[i], SubcommandNames(app)));
     }
     AppendFrom(args, i, ordered.args);
     return ordered;
   }
   ordered.args.push_back(args[i]);
+  ordered.subcommand = sub->get_name();
 
   std::vector<std::string> positionals;
   bool positionalOnly = false;
@@ -94,12 +132,18 @@ OrderedArguments OrderArguments(const CLI::App& app,
     const CLI::Option* option = sub->get_option_no_throw(arg.substr(0, equals));
     if (option == nullptr) {
       ordered.error = UsageError("halvex " + sub->get_name(),
-                                 "unknown option " + Quoted(arg));
+                                 Unknown("option", arg, OptionNames(*sub)));
       return ordered;
     }
-    ordered.args.push_back(arg);
     const bool takesValue = option->get_items_expected_min() > 0;
     const bool valueAttached = arg.find('=') != std::string::npos;
+    if (takesValue && valueAttached && equals + 1 == arg.size()) {
+      // CLI11 would take the next argument for the empty "--a4=".
+      ordered.args.push_back(arg.substr(0, equals));
+      ordered.args.push_back("");
+      continue;
+    }
+    ordered.args.push_back(arg);
     if (takesValue && !valueAttached && i + 1 < args.size()) {
       ordered.args.push_back(args[++i]);
     }

@@ -10,8 +10,10 @@ namespace halvex::tool {
 
 struct OrderedArguments {
   std::vector<std::string> args;
-  // A message naming an unknown subcommand or option; empty when there is
-  // none.
+  // The subcommand named, empty when there is none.
+  std::string subcommand;
+  // A message naming an unknown subcommand or option, with the closest
+  // known name when one is close; empty when there is none.
   std::string error;
 };
 
@@ -22,6 +24,10 @@ struct OrderedArguments {
 // "-inf", "-.5") is a positional argument, not an option.
 OrderedArguments OrderArguments(const CLI::App& app,
                                 const std::vector<std::string>& args);
+
+// The line after a usage message of `who` ("halvex" or "halvex note"),
+// which names the help to read: "halvex note: see 'halvex help note'".
+std::string HelpHint(const std::string& who);
 
 }  // namespace halvex::tool
 
