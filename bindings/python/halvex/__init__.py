@@ -9,6 +9,7 @@ raises ValueError (an argument out of range), MemoryError, or HalvexError
 """
 
 import ctypes
+import numbers
 
 from ._conversions import int32, text_in, text_out
 from ._errors import HalvexError
@@ -76,6 +77,8 @@ def supports_flat_symbol():
 def note_from_frequency(hz):
     """The (note, octave) of a frequency in hertz: note 0 is A, 3 is C;
     octave k begins at 27.5 * 2**k Hz."""
+    if not isinstance(hz, numbers.Real):
+        raise TypeError(f"hz must be a real number, not {type(hz).__name__}")
     octave = ctypes.c_int32()
     note = native.halvex_note_from_frequency(float(hz), ctypes.byref(octave))
     return note, octave.value
@@ -94,11 +97,11 @@ def native_handler_id(index):
     return text_out(native.halvex_native_handler_id, int32(index, "index"))
 
 
-def handler_name(handler_id):
+def handler_name(guid):
     """The name of the native handler of a GUID text (either case), or
     None."""
-    return text_out(native.halvex_handler_name_from_id,
-                    text_in(handler_id, "handler_id"), missing=E_NOT_FOUND)
+    return text_out(native.halvex_handler_name_from_id, text_in(guid, "guid"),
+                    missing=E_NOT_FOUND)
 
 
 def handler_id(name):

@@ -22,11 +22,10 @@ class NoteFromFrequencyTest(unittest.TestCase):
             with self.subTest(hz=hz):
                 self.assertEqual(halvex.note_from_frequency(hz), expected)
 
-    def test_takes_what_float_takes(self):
+    def test_takes_real_numbers_alone(self):
         self.assertEqual(halvex.note_from_frequency(440), (0, 4))
-        self.assertEqual(halvex.note_from_frequency("440"), (0, 4))
-        with self.assertRaises(ValueError):
-            halvex.note_from_frequency("A4")
+        with self.assertRaises(TypeError):
+            halvex.note_from_frequency("440")
 
 
 class NoteNameTest(unittest.TestCase):
