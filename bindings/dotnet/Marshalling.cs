@@ -7,6 +7,7 @@ namespace Halvex {
 
 internal static class Marshalling {
   private static readonly UTF8Encoding Utf8 = new UTF8Encoding(false, true);
+  private const int Attempts = 8;
 
   internal static void Check(string function, int status) {
     switch (status) {
@@ -50,8 +51,10 @@ internal static class Marshalling {
     int length;
     byte[] buffer = null;
     int status = call(null, 0, out length);
-    // The text may grow between the calls (a translation installed meanwhile).
-    while (status == NativeMethods.ErrorBuffer) {
+    // The text may grow between the calls (a translation installed meanwhile),
+    // but not forever.
+    for (int attempt = 0;
+         attempt < Attempts && status == NativeMethods.ErrorBuffer; ++attempt) {
       buffer = new byte[length + 1];
       status = call(buffer, buffer.Length, out length);
     }

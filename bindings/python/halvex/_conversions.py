@@ -8,6 +8,7 @@ from ._library import E_BUFFER, OK
 
 _INT32_RANGE = range(-2**31, 2**31)
 _UINT64_RANGE = range(0, 2**64)
+_ATTEMPTS = 8
 
 
 def int32(value, what):
@@ -38,8 +39,11 @@ def text_out(function, *arguments, missing=None):
     length = ctypes.c_int32()
     buffer = None
     status = function(*arguments, None, 0, ctypes.byref(length))
-    # The text may grow between the calls (a translation installed meanwhile).
-    while status == E_BUFFER:
+    # The text may grow between the calls (a translation installed meanwhile),
+    # but not forever.
+    for _ in range(_ATTEMPTS):
+        if status != E_BUFFER:
+            break
         buffer = ctypes.create_string_buffer(length.value + 1)
         status = function(*arguments, buffer, len(buffer), ctypes.byref(length))
     if missing is not None and status == missing:
