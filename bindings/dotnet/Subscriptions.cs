@@ -107,12 +107,17 @@ internal static class Subscriptions {
     }
   }
 
+  // Runs inside a catch block, so it must not throw itself.
   private static void Fail(Exception error) {
-    if (pending != null) {
-      pending.Add(error);
-    } else {
-      Publish(error);
+    try {
+      if (pending != null) {
+        pending.Add(error);
+        return;
+      }
+    } catch (Exception) {
+      // No room to keep it for the Notify call: published below.
     }
+    Publish(error);
   }
 
   private static void Publish(Exception error) {
