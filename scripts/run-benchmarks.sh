@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 
 programs=(lifecycle_bench notes_bench localizer_bench media_handlers_bench
-  guid_parse_bench)
+  guid_parse_bench c_interface_bench)
 cmake --preset release >/dev/null
 cmake --build --preset release --target "${programs[@]}" goal_ratios
 
