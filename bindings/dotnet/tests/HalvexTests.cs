@@ -125,10 +125,20 @@ static class HalvexTests {
            "Version " + HalvexLibrary.Version());
   }
 
+  // On a thread of its own, which has ended before the collection: Mono scans
+  // stacks conservatively, and a stale slot of ours could keep the delegate.
   static WeakReference SubscribeForgotten(List<int> calls, out ulong token) {
-    Action<int> callback = state => calls.Add(state);
-    token = HalvexLibrary.SubscribeAppState(callback);
-    return new WeakReference(callback);
+    WeakReference alive = null;
+    ulong subscribed = 0;
+    var thread = new Thread(() => {
+      Action<int> callback = state => calls.Add(state);
+      subscribed = HalvexLibrary.SubscribeAppState(callback);
+      alive = new WeakReference(callback);
+    });
+    thread.Start();
+    thread.Join();
+    token = subscribed;
+    return alive;
   }
 
   static void Subscriptions() {
