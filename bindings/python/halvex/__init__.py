@@ -5,7 +5,10 @@ The library is the file named by the environment variable HALVEX_C_LIBRARY,
 or else libhalvex_c.so.1 (halvex_c.dll on Windows) as the system finds it.
 Every function may be called from any thread. A status of the library
 raises ValueError (an argument out of range), MemoryError, or HalvexError
-(any other status, named in its status_name).
+(any other status, named in its status_name). A subscribed callable lives
+until the library releases it; an exception that it raises is raised again
+from this package's notify call on the same thread, or else handed to
+sys.unraisablehook.
 """
 
 import ctypes
