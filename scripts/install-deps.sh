@@ -16,6 +16,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   abigail-tools llvm
   git file dpkg-dev
+  lld python3 mono-mcs mono-runtime
 )
 
 case "${1:-test}" in
