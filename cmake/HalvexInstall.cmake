@@ -34,6 +34,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/halvex.pc.in
 install(FILES ${PROJECT_BINARY_DIR}/halvex.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# Every package carries the licence, the archives and the .deb alike.
+# Every package carries the licence and the notices of what ships compiled
+# in or beside Halvex, the archives and the Debian packages alike.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
