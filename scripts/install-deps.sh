@@ -15,6 +15,7 @@ test_packages=(
   clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
   abigail-tools
+  dpkg-dev file lintian debootstrap
 )
 
 case "${1:-test}" in
