@@ -16,6 +16,7 @@ if(WIN32 AND MINGW)
     set(stripped ${PROJECT_BINARY_DIR}/toolchain-runtime/${name})
     add_custom_command(OUTPUT ${stripped}
       COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll}
+      COMMAND ${HALVEX_CLEAR_PE_TIMESTAMP} ${stripped}
       DEPENDS ${dll}
       COMMENT "Stripping ${name}"
       VERBATIM)
@@ -69,6 +70,9 @@ if(NOT WIN32)
 endif()
 # Per generator: the Debian packages are one per component, without the
 # debug component.
+# CPack strips the binaries once more, and strip stamps its time into them.
+set(CPACK_HALVEX_CLEAR_PE_TIMESTAMP ${HALVEX_CLEAR_PE_TIMESTAMP})
+set(CPACK_HALVEX_PE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvexClearPeTimestamps.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HalvexCPackOptions.cmake)
 
 include(CPack)

@@ -9,4 +9,11 @@ if(NOT MSVC)
 endif()
 if(MINGW)
   add_link_options(LINKER:--no-insert-timestamp)
+  # objcopy and strip (binutils 2.40) stamp the time they run into every PE
+  # file they write; this command sets it back to 0 in the files named after
+  # it. The core library stand-in's build uses it too.
+  find_program(HALVEX_PERL perl REQUIRED)
+  set(HALVEX_CLEAR_PE_TIMESTAMP
+      ${HALVEX_PERL} ${CMAKE_CURRENT_LIST_DIR}/clear_pe_timestamp.pl)
+  set(PELLMAR_CLEAR_PE_TIMESTAMP ${HALVEX_CLEAR_PE_TIMESTAMP})
 endif()

@@ -170,7 +170,10 @@ else
   cp "${debs[@]}" "${debian_root}/tmp/debs/"
   cp -r tests/consumer "${debian_root}/tmp/consumer"
   in_root() { chroot "${debian_root}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
-  in_root apt-get install -y --no-download -o Debug::NoLocking=1 /tmp/debs/*.deb
+  # The root already holds every dependency from outside Halvex.
+  in_root_debs=()
+  for deb in "${debs[@]}"; do in_root_debs+=("/tmp/debs/$(basename "${deb}")"); done
+  in_root dpkg -i "${in_root_debs[@]}"
   note=$(in_root halvex note 440)
   [ "${note}" = "440 Hz  A4  +0 cents  (note 0, octave 4)" ] \
     || fail "the installed halvex answered '${note}' to note 440"
