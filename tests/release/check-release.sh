@@ -156,7 +156,7 @@ done
 
 echo "--- lintian ---"
 # Errors fail; the warnings left are explained in the README.
-lintian --fail-on error --info "${debs[@]}" \
+lintian --fail-on error "${debs[@]}" \
   || fail "lintian reports errors on the Debian packages"
 
 echo "--- the Debian packages installed into a Debian root ---"
@@ -191,7 +191,9 @@ mkdir -p "${copy}"
 git ls-files -z --cached --others --exclude-standard \
   | (while IFS= read -r -d '' file; do [ -e "${file}" ] && printf '%s\0' "${file}"; done) \
   | xargs -0 cp --parents -t "${copy}"
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash "${copy}/scripts/build-release.sh" \
+# The time scripts/build-release.sh took for the first build.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=${epoch} bash "${copy}/scripts/build-release.sh" \
   > "${work}/reproduce/build.log" 2>&1 \
   || { tail -n 30 "${work}/reproduce/build.log"; fail "the second build failed"; }
 (cd dist && sha256sum -- * | sort -k2) > "${work}/reproduce/first.sha256"
