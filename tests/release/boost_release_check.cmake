@@ -2,6 +2,7 @@
 # the Boost that Halvex was built with, which must work, and with a Boost
 # package of the next release, which must fail with a message naming both.
 #   BUILD_DIR SOURCE_DIR WORK_DIR GENERATOR BOOST_VERSION (major.minor.patch)
+#   PELLMAR_DIR  the core library's package, when installed apart
 foreach(variable BUILD_DIR SOURCE_DIR WORK_DIR GENERATOR BOOST_VERSION)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")
@@ -16,10 +17,15 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "installing ${BUILD_DIR} failed")
 endif()
 
+set(core_option)
+if(PELLMAR_DIR)
+  set(core_option -Dpellmar_DIR=${PELLMAR_DIR})
+endif()
+
 function(configure_consumer name result_var output_var)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/${name}
-            -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} ${ARGN}
+            -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} ${core_option} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(${result_var} ${result} PARENT_SCOPE)
   set(${output_var} "${output}" PARENT_SCOPE)
