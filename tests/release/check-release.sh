@@ -93,15 +93,17 @@ for binary in "${unpacked}"/bin/*; do
   fi
 done
 debug_zip="dist/halvex-${version}-win64-debug.zip"
+# Listed once: grep -q stops reading early, which pipefail takes for an error.
+debug_files=$(cmake -E tar tf "${debug_zip}")
 for debug_file in bin/halvex.dll.debug bin/libpellmar.dll.debug bin/halvex.exe.debug; do
-  cmake -E tar tf "${debug_zip}" | grep -qx "${debug_file}" \
+  grep -qx "${debug_file}" <<<"${debug_files}" \
     || fail "${debug_zip} has no ${debug_file}"
 done
 # Every DLL that this build did not make (it has no debug file of ours) is
 # someone else's and must be named in the notices.
 for dll in "${unpacked}"/bin/*.dll; do
   name=$(basename "${dll}")
-  cmake -E tar tf "${debug_zip}" | grep -qx "bin/${name}.debug" && continue
+  grep -qx "bin/${name}.debug" <<<"${debug_files}" && continue
   grep -qF "${name}" THIRD-PARTY-NOTICES \
     || fail "the ZIP ships ${name}, which THIRD-PARTY-NOTICES does not name"
 done
