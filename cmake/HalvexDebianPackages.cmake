@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 # Libraries in the linker's folders get the ldconfig trigger. A postinst and
 # postrm that exist nowhere keep CPack from writing its own scripts, which
-# would call ldconfig themselves.
+# would call ldconfig themselves (CPack warns that it cannot add them).
 set(halvex_deb_control ${PROJECT_BINARY_DIR}/debian-control)
 file(WRITE ${halvex_deb_control}/triggers "activate-noawait ldconfig\n")
 set(halvex_library_control_extra
@@ -105,8 +105,8 @@ foreach(component IN LISTS halvex_components)
   list(APPEND halvex_deb_packages "${component}=${name}")
 endforeach()
 
-# Read by the script that gives each package its copyright and changelog.
+# Read by the script that completes the staged packages.
 set(CPACK_HALVEX_DEB_PACKAGES ${halvex_deb_packages})
 set(CPACK_HALVEX_DEB_VERSION ${halvex_deb_version})
 set(CPACK_HALVEX_DEB_COPYRIGHT ${CMAKE_CURRENT_LIST_DIR}/debian/copyright)
-set(CPACK_HALVEX_DEB_DOC_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvexDebianDocs.cmake)
+set(CPACK_HALVEX_DEB_STAGING_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvexDebianStaging.cmake)

@@ -1,5 +1,7 @@
-# Run by CPack before it builds the Debian packages: each gets its copyright
-# and changelog in /usr/share/doc/<package>/, as Debian requires.
+# Run by CPack on the staged files before it builds the Debian packages: each
+# gets its copyright and changelog in /usr/share/doc/<package>/, as Debian
+# requires, and dpkg-shlibdeps learns where the other packages' libraries
+# are.
 find_program(gzip_executable gzip REQUIRED)
 # The date of the release: SOURCE_DATE_EPOCH, when set, as for every other
 # time in the packages.
