@@ -15,9 +15,18 @@ function(halvex_keep_debug_info target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-g -fdebug-prefix-map=${repository}=.>)
   set(binary $<TARGET_FILE:${target}>)
+  set(clear_debug_time)
+  set(clear_binary_time)
+  if(HALVEX_CLEAR_PE_TIMESTAMP)
+    # Before the link is added: it carries the debug file's CRC.
+    set(clear_debug_time COMMAND ${HALVEX_CLEAR_PE_TIMESTAMP} ${binary}.debug)
+    set(clear_binary_time COMMAND ${HALVEX_CLEAR_PE_TIMESTAMP} ${binary})
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${binary} ${binary}.debug
+    ${clear_debug_time}
     COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${binary}.debug ${binary}
+    ${clear_binary_time}
     VERBATIM)
 endfunction()
 

@@ -36,6 +36,8 @@ foreach(package IN ITEMS halvex halvex_c)
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 endforeach()
 
-# Every package carries the licence, the archives and the .deb alike.
+# Every package carries the licence and the notices of what ships compiled
+# in or beside Halvex, the archives and the Debian packages alike.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)

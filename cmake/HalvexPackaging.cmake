@@ -1,8 +1,9 @@
 # What a release ships: on Windows the toolchain's runtime DLLs beside
 # Halvex's, so that the installed bin/ runs as it lies; and the CPack
 # archives: halvex-<version>-win64.zip from the Windows build,
-# halvex-<version>-Linux-x86_64.tar.gz and a .deb from the Linux build, each
-# with a -debug archive of the debug information beside it.
+# halvex-<version>-Linux-x86_64.tar.gz and Debian packages from the Linux
+# build, each archive with a -debug archive of the debug information beside
+# it.
 
 if(WIN32 AND MINGW)
   include(HalvexMingwRuntime)
@@ -15,6 +16,7 @@ if(WIN32 AND MINGW)
     set(stripped ${PROJECT_BINARY_DIR}/toolchain-runtime/${name})
     add_custom_command(OUTPUT ${stripped}
       COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll}
+      COMMAND ${HALVEX_CLEAR_PE_TIMESTAMP} ${stripped}
       DEPENDS ${dll}
       COMMENT "Stripping ${name}"
       VERBATIM)
@@ -29,8 +31,11 @@ endif()
 set(CPACK_PACKAGE_NAME halvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_VENDOR "Halvex")
-set(CPACK_PACKAGE_CONTACT "Halvex maintainers <halvex@localhost>")
+set(CPACK_PACKAGE_VENDOR "The Halvex developers")
+set(HALVEX_PACKAGE_MAINTAINER
+    "The Halvex developers <maintainers@halvex.org>"
+    CACHE STRING "Maintainer of the Debian packages: name <address>")
+set(CPACK_PACKAGE_CONTACT "${HALVEX_PACKAGE_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -48,31 +53,36 @@ set(CPACK_PACKAGE_FILE_NAME
 # archive.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 
+# Every component installed so far: whatever a part of the tree installs
+# lands in a package without being listed here.
+get_cmake_property(halvex_components COMPONENTS)
+list(REMOVE_ITEM halvex_components Unspecified)
+set(CPACK_COMPONENTS_ALL ${halvex_components})
+
 # One archive of what runs and builds, one of the debug information.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
-set(CPACK_COMPONENTS_ALL runtime development tool debug)
 set(CPACK_ARCHIVE_SHIPPED_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
 set(CPACK_ARCHIVE_DEBUG_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-debug)
 
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_DEBIAN_SHIPPED_PACKAGE_NAME halvex)
-set(CPACK_DEBIAN_SHIPPED_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The public header includes Boost.Signals2.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libboost-dev (>= 1.74)")
-# The .deb holds the shipped group alone; its debug information is in the
-# -debug archive.
+if(NOT WIN32)
+  include(HalvexDebianPackages)
+endif()
+# Per generator: the Debian packages are one per component, without the
+# debug component.
+# CPack strips the binaries once more, and strip stamps its time into them.
+set(CPACK_HALVEX_CLEAR_PE_TIMESTAMP ${HALVEX_CLEAR_PE_TIMESTAMP})
+set(CPACK_HALVEX_PE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvexClearPeTimestamps.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/HalvexCPackOptions.cmake)
 
 include(CPack)
 
 cpack_add_component_group(shipped DISPLAY_NAME "Halvex")
 cpack_add_component_group(debug DISPLAY_NAME "Debug information")
-cpack_add_component(runtime GROUP shipped
-                    DISPLAY_NAME "Libraries")
-cpack_add_component(development GROUP shipped
-                    DISPLAY_NAME "Headers, import libraries, packages")
-cpack_add_component(tool GROUP shipped DISPLAY_NAME "The halvex tool")
-cpack_add_component(debug GROUP debug DISPLAY_NAME "Debug information")
+foreach(component IN LISTS halvex_components)
+  if(component STREQUAL "debug")
+    cpack_add_component(debug GROUP debug DISPLAY_NAME "Debug information")
+  else()
+    cpack_add_component(${component} GROUP shipped)
+  endif()
+endforeach()

@@ -15,7 +15,7 @@ test_packages=(
   clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
   abigail-tools llvm
-  git file dpkg-dev
+  git file dpkg-dev lintian debootstrap
   lld python3 mono-mcs mono-runtime
 )
 

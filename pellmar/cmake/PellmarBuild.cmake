@@ -25,9 +25,19 @@ function(pellmar_keep_debug_info target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-g -fdebug-prefix-map=${project_dir}=.>)
   set(binary $<TARGET_FILE:${target}>)
+  # A command that sets the time objcopy stamps into a PE file back to 0,
+  # given by a build that wants its binaries reproducible.
+  set(clear_debug_time)
+  set(clear_binary_time)
+  if(PELLMAR_CLEAR_PE_TIMESTAMP)
+    set(clear_debug_time COMMAND ${PELLMAR_CLEAR_PE_TIMESTAMP} ${binary}.debug)
+    set(clear_binary_time COMMAND ${PELLMAR_CLEAR_PE_TIMESTAMP} ${binary})
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${binary} ${binary}.debug
+    ${clear_debug_time}
     COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${binary}.debug ${binary}
+    ${clear_binary_time}
     VERBATIM)
 endfunction()
 

@@ -6,7 +6,13 @@
 # - the archives of scripts/build-release.sh, each unpacked into a fresh
 #   folder: a consumer built against it and run; on Windows cross-built and
 #   run under Wine beside the unpacked DLLs with WINEPATH unset, as is the
-#   unpacked halvex.exe.
+#   unpacked halvex.exe;
+# - the licence and the third-party notices in every archive and package;
+# - lintian on every Debian package, which must report no error; as root,
+#   the packages installed into a throwaway Debian root, the tool run and a
+#   consumer built there against the -dev package;
+# - a second build of the archives from a copy of the tree in another
+#   folder, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -33,6 +39,14 @@ has_licence() {
   local licence="$1/share/doc/halvex/LICENSE"
   [ -f "${licence}" ] || fail "$2 has no share/doc/halvex/LICENSE"
   cmp -s "${licence}" LICENSE || fail "$2 carries another licence than LICENSE"
+}
+
+# has_notices FOLDER WHAT: the unpacked FOLDER carries the tree's notices.
+has_notices() {
+  local notices="$1/share/doc/halvex/THIRD-PARTY-NOTICES"
+  [ -f "${notices}" ] || fail "$2 has no share/doc/halvex/THIRD-PARTY-NOTICES"
+  cmp -s "${notices}" THIRD-PARTY-NOTICES \
+    || fail "$2 carries other notices than THIRD-PARTY-NOTICES"
 }
 
 echo "--- Halvex against a separately installed core library ---"
@@ -73,16 +87,27 @@ for library in libhalvex.dll.a libhalvex_c.dll.a halvex_c.lib libpellmar.dll.a \
 done
 [ -f "${unpacked}/include/halvex/utility.h" ] || fail "the ZIP has no headers"
 has_licence "${unpacked}" "the ZIP"
+has_notices "${unpacked}" "the ZIP"
 for binary in "${unpacked}"/bin/*; do
   if x86_64-w64-mingw32-objdump -h "${binary}" | grep -q '\.debug_info'; then
     fail "$(basename "${binary}") is shipped with its debug information"
   fi
 done
 debug_zip="dist/halvex-${version}-win64-debug.zip"
+# Listed once: grep -q stops reading early, which pipefail takes for an error.
+debug_files=$(cmake -E tar tf "${debug_zip}")
 for debug_file in bin/halvex.dll.debug bin/halvex_c.dll.debug bin/libpellmar.dll.debug \
                   bin/halvex.exe.debug; do
-  cmake -E tar tf "${debug_zip}" | grep -qx "${debug_file}" \
+  grep -qx "${debug_file}" <<<"${debug_files}" \
     || fail "${debug_zip} has no ${debug_file}"
+done
+# Every DLL that this build did not make (it has no debug file of ours) is
+# someone else's and must be named in the notices.
+for dll in "${unpacked}"/bin/*.dll; do
+  name=$(basename "${dll}")
+  grep -qx "bin/${name}.debug" <<<"${debug_files}" && continue
+  grep -qF "${name}" THIRD-PARTY-NOTICES \
+    || fail "the ZIP ships ${name}, which THIRD-PARTY-NOTICES does not name"
 done
 
 # A Wine prefix of this check's own; only the DLLs beside an executable can
@@ -103,17 +128,27 @@ consumer -DPREFIX="${unpacked}" -DWORK_DIR="${work}/consumer-win64" \
   -DWINE="$(command -v wine)"
 stop_wine
 
-echo "--- the Linux tar.gz and .deb ---"
+echo "--- the Linux tar.gz and Debian packages ---"
 tarball="dist/halvex-${version}-Linux-x86_64.tar.gz"
-deb="dist/halvex_${version}_amd64.deb"
-for archive in "${tarball}" "${deb}"; do
-  [ -f "${archive}" ] || fail "${archive} is missing; run scripts/build-release.sh"
+[ -f "${tarball}" ] || fail "${tarball} is missing; run scripts/build-release.sh"
+debs=(dist/*.deb)
+for package in libhalvex0 libhalvex-dev halvex; do
+  [ -f "dist/${package}_${version}-1_amd64.deb" ] \
+    || fail "dist/ has no ${package} package; run scripts/build-release.sh"
 done
 mkdir -p "${work}/linux-tar" "${work}/linux-deb"
 tar -xzf "${tarball}" -C "${work}/linux-tar"
-dpkg-deb -x "${deb}" "${work}/linux-deb"
+for deb in "${debs[@]}"; do
+  dpkg-deb -x "${deb}" "${work}/linux-deb"
+  package=$(dpkg-deb -f "${deb}" Package)
+  for doc in copyright changelog.Debian.gz; do
+    [ -f "${work}/linux-deb/usr/share/doc/${package}/${doc}" ] \
+      || fail "${deb} has no /usr/share/doc/${package}/${doc}"
+  done
+done
 for prefix in "${work}/linux-tar" "${work}/linux-deb/usr"; do
   has_licence "${prefix}" "${prefix}"
+  has_notices "${prefix}" "${prefix}"
   if find "${prefix}" -name '*.debug' | grep -q .; then
     fail "${prefix} holds debug files, which belong in the -debug archive"
   fi
@@ -122,6 +157,54 @@ for prefix in "${work}/linux-tar" "${work}/linux-deb/usr"; do
     || fail "${prefix}/bin/halvex answered '${note}' to note 440"
   consumer -DPREFIX="${prefix}" -DWORK_DIR="${prefix}-consumer"
 done
+
+echo "--- lintian ---"
+# Errors fail; the warnings left are explained in the README.
+lintian --fail-on error "${debs[@]}" \
+  || fail "lintian reports errors on the Debian packages"
+
+echo "--- the Debian packages installed into a Debian root ---"
+if [ "$(id -u)" -ne 0 ] || ! command -v debootstrap >/dev/null; then
+  echo "check-release: SKIPPED installing the Debian packages: needs root and debootstrap"
+else
+  root_tarball=$(bash tests/release/debian-root.sh "${root}/build/debian-root-cache")
+  debian_root="${work}/debian-root"
+  mkdir -p "${debian_root}/tmp/debs"
+  tar -C "${debian_root}" -xf "${root_tarball}"
+  cp "${debs[@]}" "${debian_root}/tmp/debs/"
+  cp -r tests/consumer "${debian_root}/tmp/consumer"
+  in_root() { chroot "${debian_root}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+  # The root already holds every dependency from outside Halvex.
+  in_root_debs=()
+  for deb in "${debs[@]}"; do in_root_debs+=("/tmp/debs/$(basename "${deb}")"); done
+  in_root dpkg -i "${in_root_debs[@]}"
+  note=$(in_root halvex note 440)
+  [ "${note}" = "440 Hz  A4  +0 cents  (note 0, octave 4)" ] \
+    || fail "the installed halvex answered '${note}' to note 440"
+  in_root cmake -DSOURCE_DIR=/tmp/consumer -DGENERATOR=Ninja -DPREFIX=/usr \
+    -DWORK_DIR=/tmp/consumer-work -P /tmp/consumer/run_consumer_test.cmake
+  rm -rf "${debian_root}"
+fi
+
+echo "--- the archives built again elsewhere ---"
+# A copy of the tree (tracked files and new ones, as they are now) in a
+# folder of another name and length, built again later: every archive must
+# come out with the same bytes.
+copy="${work}/reproduce/another-folder-for-the-same-commit"
+mkdir -p "${copy}"
+git ls-files -z --cached --others --exclude-standard \
+  | (while IFS= read -r -d '' file; do [ -e "${file}" ] && printf '%s\0' "${file}"; done) \
+  | xargs -0 cp --parents -t "${copy}"
+# The time scripts/build-release.sh took for the first build.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+SOURCE_DATE_EPOCH=${epoch} bash "${copy}/scripts/build-release.sh" \
+  > "${work}/reproduce/build.log" 2>&1 \
+  || { tail -n 30 "${work}/reproduce/build.log"; fail "the second build failed"; }
+(cd dist && sha256sum -- * | sort -k2) > "${work}/reproduce/first.sha256"
+(cd "${copy}/dist" && sha256sum -- * | sort -k2) > "${work}/reproduce/second.sha256"
+cat "${work}/reproduce/first.sha256"
+diff "${work}/reproduce/first.sha256" "${work}/reproduce/second.sha256" \
+  || fail "two builds of one commit gave different archives"
 
 echo "--- shipped files ---"
 ls -l dist

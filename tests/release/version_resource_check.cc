@@ -1,7 +1,8 @@
 // Checks the version resource of each file named on the command line:
 //   version_resource_check <major.minor.patch> <product name> <file>...
 // Each must carry that version as its file and product version, both in the
-// fixed part and as text, the product name, and a description. Prints one
+// fixed part and as text, the product name, a description, the company and
+// the copyright. Prints one
 // line per mismatch and answers 1 on any.
 #include <cstdio>
 #include <string>
@@ -86,7 +87,10 @@ int CheckFile(const char* file, const Version& version,
            std::string(expected.text) + "\"");
     }
   }
-  if (StringValue(info, "FileDescription").empty()) fail("no FileDescription");
+  for (const char* name :
+       {"FileDescription", "CompanyName", "LegalCopyright"}) {
+    if (StringValue(info, name).empty()) fail(std::string("no ") + name);
+  }
   if (StringValue(info, "OriginalFilename").empty()) {
     fail("no OriginalFilename");
   }
