@@ -8,8 +8,10 @@
 #include <windows.h>
 #endif
 
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
-#include <pellmar/trace/trace.h>
+#endif
+#include <pellmar/standin/trace_settings.h>
 
 #include "hazard_pointers.h"
 
@@ -95,9 +97,11 @@ void SetTraceSink(TraceSink write, void *context) {
 
 }  // namespace trace
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace controls {
 
 void MakeTraceThrow(bool on) { traceThrows.store(on); }
 
 }  // namespace controls
+#endif
 }  // namespace pellmar
