@@ -40,6 +40,27 @@ namespace {
 std::atomic<HazardRecord*> records{nullptr};
 
 #if defined(_WIN32)
+// The records go with the library when a host unloads it, else every reload
+// would leave the unloading thread's behind; no thread can use them by then.
+// At process exit the other threads are gone. Destroyed after the fiber slot
+// below, whose callbacks still give records back.
+struct RecordsFreer {
+  ~RecordsFreer() {
+    for (HazardRecord* record = records.load(); record != nullptr;) {
+      HazardRecord* const next = record->nextRecord;
+      for (HazardChunk* chunk = record->chunk.next.load(); chunk != nullptr;) {
+        HazardChunk* const after = chunk->next.load();
+        delete chunk;
+        chunk = after;
+      }
+      delete record;
+      record = next;
+    }
+  }
+} recordsFreer;
+#endif
+
+#if defined(_WIN32)
 // Thread-locals are emulated here, and a thread's may be destroyed before its
 // thread-local destructors run, so the record is held in fiber-local storage
 // too: its callback runs once the thread's destructors have, and a thread
