@@ -3,7 +3,7 @@
    in C so that the host itself keeps no C++ or thread runtime of the
    toolchain loaded: whatever the libraries load comes and goes with them.
 
-   reload_host CYCLES HELPER LIBRARY... [-- WATCHED...]
+   reload_host [--no-memory-bound] CYCLES HELPER LIBRARY... [-- WATCHED...]
 
    Each cycle loads the LIBRARYs in order, then HELPER, calls its
    reload_helper_use_every_service, and frees them in reverse order; each of
@@ -12,7 +12,8 @@
    fails, when the thread-local-storage index that a new key receives after
    the last cycle lies more than 4 beyond the one after the first (Windows),
    or when committed memory grows by more than 256 bytes a cycle over the
-   last 1000 cycles. */
+   last 1000 cycles, unless --no-memory-bound: a sanitizer's own memory
+   grows with every load of a library. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -156,11 +157,19 @@ int main(int argc, char **argv) {
   long lastIndex = 0;
   long long measureStart = 0;
   long long measureEnd;
+  int memoryBound = 1;
   int i;
 
+  if (argc > 1 && strcmp(argv[1], "--no-memory-bound") == 0) {
+    memoryBound = 0;
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    fputs("usage: reload_host CYCLES HELPER LIBRARY... [-- WATCHED...]\n",
-          stderr);
+    fputs(
+        "usage: reload_host [--no-memory-bound] CYCLES HELPER LIBRARY... "
+        "[-- WATCHED...]\n",
+        stderr);
     return 2;
   }
   cycles = atoll(argv[1]);
@@ -176,7 +185,7 @@ int main(int argc, char **argv) {
   names[count++] = argv[2];
   if (cycles <= kMeasuredCycles) return Fail("too few", "cycles", 0);
 
-  if (!MeasureFollowsAllocation()) {
+  if (memoryBound && !MeasureFollowsAllocation()) {
     return Fail("committed memory does not follow", "an allocation", 0);
   }
   for (cycle = 1; cycle <= cycles; ++cycle) {
@@ -200,8 +209,9 @@ int main(int argc, char **argv) {
   if (lastIndex < 0 || lastIndex - firstIndex > 4) {
     return Fail("thread-local-storage indexes leak:", "", cycles);
   }
-  if (measureStart < 0 || measureEnd < 0 ||
-      measureEnd - measureStart > (long long)kMeasuredCycles * kBytesPerCycle) {
+  if (memoryBound && (measureStart < 0 || measureEnd < 0 ||
+                      measureEnd - measureStart >
+                          (long long)kMeasuredCycles * kBytesPerCycle)) {
     return Fail("committed memory grows", "", cycles);
   }
   return 0;
