@@ -9,7 +9,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <halvex/utility.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 #include "allocation_counter.h"
 #include "scaling_baselines.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include <halvex/utility.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace hu = halvex::utility;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 #include "trace_settings_text.h"
 

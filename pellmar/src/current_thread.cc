@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
+#endif
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -39,6 +41,7 @@ std::uint32_t GetCurrentThreadID() noexcept {
 
 }  // namespace thread
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace controls {
 
 void FixCurrentThreadID(std::uint32_t id) {
@@ -49,4 +52,5 @@ void FixCurrentThreadID(std::uint32_t id) {
 void ReleaseCurrentThreadID() { idFixed.store(false); }
 
 }  // namespace controls
+#endif
 }  // namespace pellmar

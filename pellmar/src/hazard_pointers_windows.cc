@@ -11,6 +11,25 @@ thread_local constinit ThreadHazards threadHazards{nullptr, 0, false};
 
 namespace {
 
+// The records go with the library when a host unloads it, else every reload
+// would leave the unloading thread's behind; no thread can use them by then.
+// At process exit the other threads are gone. Built at load, so destroyed
+// after the fiber slot below, whose callbacks still give records back.
+struct RecordsFreer {
+  ~RecordsFreer() {
+    for (HazardRecord* record = FirstRecord(); record != nullptr;) {
+      HazardRecord* const next = record->nextRecord;
+      for (HazardChunk* chunk = record->chunk.next.load(); chunk != nullptr;) {
+        HazardChunk* const after = chunk->next.load();
+        delete chunk;
+        chunk = after;
+      }
+      delete record;
+      record = next;
+    }
+  }
+} recordsFreer;
+
 void WINAPI GiveRecordBack(void* record);
 
 // Thread-locals are emulated here, and a thread's callbacks run in no fixed

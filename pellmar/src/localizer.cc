@@ -9,7 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
+#endif
 
 #include "hazard_pointers.h"
 #include "translation_table.h"
@@ -119,6 +121,7 @@ void Localizer::ClearTranslations() {
 
 }  // namespace pellmar::config
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace pellmar::controls {
 
 std::size_t LiveTranslationSets() {
@@ -126,3 +129,4 @@ std::size_t LiveTranslationSets() {
 }
 
 }  // namespace pellmar::controls
+#endif

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
+#endif
 
 namespace pellmar {
 namespace {
@@ -18,9 +20,11 @@ std::atomic<bool> counting{false};
 std::atomic<std::uint64_t> failCountdown{0};
 std::atomic<std::uint64_t> counted{0};
 
+#if defined(PELLMAR_WITH_CONTROLS)
 void UpdateArmed() {
   armed.store(failEvery.load() || counting.load() || failCountdown.load() != 0);
 }
+#endif
 
 void ApplyControls() {
   if (counting.load(std::memory_order_relaxed)) {
@@ -53,6 +57,7 @@ void SmallBlockAllocator::Dispose(void* block, std::size_t) noexcept {
 
 }  // namespace utility
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace controls {
 
 void FailNthAllocation(std::uint64_t n) {
@@ -74,4 +79,5 @@ void CountAllocations(bool on) {
 std::uint64_t CountedAllocations() { return counted.load(); }
 
 }  // namespace controls
+#endif
 }  // namespace pellmar

@@ -1,5 +1,3 @@
-#include "pellmar/trace/trace.h"
-
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pellmar/standin/trace_settings.h"
+
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
+#endif
 
 #include "hazard_pointers.h"
 #include "trace_enabled_hooks.h"
@@ -84,9 +86,11 @@ Settings& TheSettings() {
 
 std::atomic<bool> changeCountFixed{false};
 std::atomic<std::int32_t> fixedChangeCount{0};
+#if defined(PELLMAR_WITH_CONTROLS)
 std::atomic<bool> recordingCalls{false};
 std::mutex recordedCallsMutex;
 std::vector<controls::TraceEnabledCall> recordedCalls;
+#endif
 
 }  // namespace
 
@@ -100,10 +104,12 @@ std::int32_t TraceChangeCount() noexcept {
 }
 
 bool TraceEnabled(const char* category, int level, bool inheritDefault) {
+#if defined(PELLMAR_WITH_CONTROLS)
   if (recordingCalls.load(std::memory_order_relaxed)) {
     std::lock_guard lock(recordedCallsMutex);
     recordedCalls.push_back({category ? category : "", level, inheritDefault});
   }
+#endif
   if (category == nullptr) return false;
   const bool enabled = TheSettings().Enabled(category, level, inheritDefault);
   internal::ApplyTraceEnabledHooks();
@@ -135,6 +141,7 @@ bool ParseTraceSettings(const char* list) {
 
 }  // namespace trace
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace controls {
 
 void FixTraceChangeCount(std::int32_t count) {
@@ -160,4 +167,5 @@ std::vector<TraceEnabledCall> RecordedTraceEnabledCalls() {
 }
 
 }  // namespace controls
+#endif
 }  // namespace pellmar

@@ -4,7 +4,9 @@
 #include <mutex>
 #include <stdexcept>
 
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
+#endif
 
 namespace pellmar {
 namespace {
@@ -39,6 +41,7 @@ void RunTraceEnabledHooks() {
 
 }  // namespace internal
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace controls {
 
 void PauseNextTraceEnabled() {
@@ -70,4 +73,5 @@ void MakeTraceEnabledThrow(bool on) {
 }
 
 }  // namespace controls
+#endif
 }  // namespace pellmar

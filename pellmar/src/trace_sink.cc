@@ -8,8 +8,10 @@
 #include <windows.h>
 #endif
 
+#if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
-#include <pellmar/trace/trace.h>
+#endif
+#include <pellmar/standin/trace_settings.h>
 
 #include "hazard_pointers.h"
 
@@ -68,7 +70,18 @@ struct Sink : detail::Retirable {
 // Never retired: every later sink is a new object, so that a swap waits only
 // for calls that began on the sink it replaced.
 const Sink initialSink(WriteToStandardError, nullptr);
-std::atomic<const Sink*> currentSink{&initialSink};
+std::atomic<const Sink *> currentSink{&initialSink};
+#if defined(_WIN32)
+// The last sink goes with the library when a host unloads it, else every
+// reload would leave one behind. No thread is inside Trace by then, also not
+// at process exit, where the other threads are gone.
+struct SinkFreer {
+  ~SinkFreer() {
+    const Sink *const sink = currentSink.load();
+    if (sink != &initialSink) delete sink;
+  }
+} sinkFreer;
+#endif
 
 std::atomic<bool> traceThrows{false};
 
@@ -98,9 +111,11 @@ void SetTraceSink(TraceSink write, void* context) {
 
 }  // namespace trace
 
+#if defined(PELLMAR_WITH_CONTROLS)
 namespace controls {
 
 void MakeTraceThrow(bool on) { traceThrows.store(on); }
 
 }  // namespace controls
+#endif
 }  // namespace pellmar

@@ -11,7 +11,7 @@
 #include <halvex/utility.h>
 #include <pellmar/config/localizer.h>
 #include <pellmar/controls.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 #if !defined(_WIN32)
 #include <windows_version_standin/version_api.h>

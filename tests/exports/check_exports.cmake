@@ -1,7 +1,7 @@
 # Compares the names that LIBRARY exports with the list in EXPECTED.
 # FORMAT is "pe" (export table, read with OBJDUMP) or "elf" (defined dynamic
 # symbols, read with NM); CXXFILT demangles. Parameter lists are dropped, so
-# each line names one exported entity.
+# each line names one exported entity, an overloaded name once per overload.
 if(FORMAT STREQUAL "pe")
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY}
                   OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
@@ -37,16 +37,16 @@ set(unexpected ${exported})
 list(REMOVE_ITEM unexpected ${expected})
 set(missing ${expected})
 list(REMOVE_ITEM missing ${exported})
-set(repeated ${exported})
-list(REMOVE_DUPLICATES repeated)
+list(SORT exported)
+list(SORT expected)
 list(LENGTH exported exported_count)
-list(LENGTH repeated distinct_count)
 
-if(unexpected OR missing OR NOT exported_count EQUAL distinct_count)
+if(unexpected OR missing OR NOT exported STREQUAL expected)
   list(JOIN unexpected "\n  " unexpected)
   list(JOIN missing "\n  " missing)
+  list(JOIN exported "\n  " exported)
   message(FATAL_ERROR "${LIBRARY} exports the wrong names\n"
           "Unexpected:\n  ${unexpected}\nMissing:\n  ${missing}\n"
-          "${exported_count} exports, ${distinct_count} distinct names")
+          "All ${exported_count} exports:\n  ${exported}")
 endif()
 message(STATUS "${LIBRARY} exports exactly the ${exported_count} expected names")

@@ -6,7 +6,7 @@
 #include <halvex/testing/standard_error.h>
 #include <halvex/utility.h>
 #include <pellmar/controls.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <halvex/utility.h>
 #include <pellmar/controls.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace halvex::testing {
 

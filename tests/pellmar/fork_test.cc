@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 
 #include <pellmar/config/localizer.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 #include <pellmar/utility/u16string.h>
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <pellmar/controls.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace {
 

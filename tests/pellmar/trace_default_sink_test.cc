@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <halvex/testing/standard_error.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace {
 

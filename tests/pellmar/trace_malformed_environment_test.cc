@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace {
 

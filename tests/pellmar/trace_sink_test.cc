@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <halvex/testing/latch.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 namespace {
 

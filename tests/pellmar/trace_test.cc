@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <pellmar/controls.h>
+#include <pellmar/standin/trace_settings.h>
 #include <pellmar/thread/current_thread.h>
-#include <pellmar/trace/trace.h>
 
 namespace {
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests what a release ships, as a host receives it:
 # - the core library stand-in installed alone into one prefix, Halvex built
-#   against it (its whole test suite) and installed into another, and a
-#   consumer built and run against both;
+#   against it (the tool, the example and the tests that need no test
+#   controls) and installed into another, and a consumer built and run
+#   against both;
 # - the archives of scripts/build-release.sh, each unpacked into a fresh
 #   folder: a consumer built against it and run; on Windows cross-built and
 #   run under Wine beside the unpacked DLLs with WINEPATH unset, as is the
@@ -54,6 +55,8 @@ cmake -S pellmar -B "${work}/core-build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "${work}/core-build" -j "${jobs}"
 cmake --install "${work}/core-build" --prefix "${work}/core-prefix"
 [ ! -e "${work}/core-prefix/include/halvex" ] || fail "the core prefix holds Halvex"
+[ ! -e "${work}/core-prefix/include/pellmar/controls.h" ] \
+  || fail "the core prefix installs the test controls"
 cmake -S . -B "${work}/halvex-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DHALVEX_USE_INSTALLED_CORE=ON -DCMAKE_PREFIX_PATH="${work}/core-prefix" \
   -DBUILD_TESTING=ON -DHALVEX_BUILD_BENCHMARKS=OFF
@@ -62,6 +65,12 @@ if find "${work}/halvex-build" -name 'libpellmar*' | grep -q .; then
   fail "the build against the installed core library built the stand-in"
 fi
 cmake --build "${work}/halvex-build" -j "${jobs}"
+for program in tools/halvex/halvex examples/lifecycle_example; do
+  [ -x "${work}/halvex-build/${program}" ] \
+    || fail "the build against the installed core library has no ${program}"
+done
+"${work}/halvex-build/examples/lifecycle_example" >/dev/null \
+  || fail "the example failed against the installed core library"
 ctest --test-dir "${work}/halvex-build" -j "${jobs}" --output-on-failure \
   --no-tests=error --timeout 600
 cmake --install "${work}/halvex-build" --prefix "${work}/halvex-prefix" --strip

@@ -21,9 +21,14 @@ foreach(dll_path IN LISTS halvex_runtime_dlls)
   cmake_path(GET dll_path PARENT_PATH dll_dir)
   list(APPEND halvex_wine_path "Z:${dll_dir}")
 endforeach()
+# The test build of the stand-in, never the shipped one of the same name.
+set(halvex_wine_core pellmar::pellmar)
+if(TARGET pellmar::testing)
+  set(halvex_wine_core pellmar::testing)
+endif()
 list(APPEND halvex_wine_path
      "Z:$<TARGET_FILE_DIR:halvex>" "Z:$<TARGET_FILE_DIR:halvex_c>"
-     "Z:$<TARGET_FILE_DIR:pellmar::pellmar>")
+     "Z:$<TARGET_FILE_DIR:${halvex_wine_core}>")
 list(REMOVE_DUPLICATES halvex_wine_path)
 string(REPLACE ";" "\\;" halvex_wine_path "${halvex_wine_path}")
 

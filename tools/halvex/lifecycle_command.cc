@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include <halvex/utility.h>
-#include <pellmar/trace/trace.h>
+#include <pellmar/standin/trace_settings.h>
 
 #include "commands.h"
 

@@ -29,6 +29,9 @@ class PELLMAR_API Localizer {
   // is exhausted.
   utility::U16String LookupString(const char* key) const;
 
+  // The stand-in's own, beyond the core library's services: how a host
+  // gives its translations. Another core library has its own way.
+
   // Installs translations from UTF-8 text, one per line, for example
   // "$$$/halvex/MusicalNotes/A=La":
   // - a UTF-8 byte-order mark at the very start is skipped;
