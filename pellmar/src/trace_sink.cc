@@ -70,14 +70,14 @@ struct Sink : detail::Retirable {
 // Never retired: every later sink is a new object, so that a swap waits only
 // for calls that began on the sink it replaced.
 const Sink initialSink(WriteToStandardError, nullptr);
-std::atomic<const Sink *> currentSink{&initialSink};
+std::atomic<const Sink*> currentSink{&initialSink};
 #if defined(_WIN32)
 // The last sink goes with the library when a host unloads it, else every
 // reload would leave one behind. No thread is inside Trace by then, also not
 // at process exit, where the other threads are gone.
 struct SinkFreer {
   ~SinkFreer() {
-    const Sink *const sink = currentSink.load();
+    const Sink* const sink = currentSink.load();
     if (sink != &initialSink) delete sink;
   }
 } sinkFreer;

@@ -33,13 +33,13 @@ typedef int (*UseEveryService)(void);
 #if defined(_WIN32)
 typedef HMODULE Library;
 
-static Library Load(const char *name) { return LoadLibraryA(name); }
+static Library Load(const char* name) { return LoadLibraryA(name); }
 static void Unload(Library library) { FreeLibrary(library); }
-static int IsLoaded(const char *name) { return GetModuleHandleA(name) != NULL; }
-static UseEveryService Find(Library library, const char *symbol) {
+static int IsLoaded(const char* name) { return GetModuleHandleA(name) != NULL; }
+static UseEveryService Find(Library library, const char* symbol) {
   return (UseEveryService)(void (*)(void))GetProcAddress(library, symbol);
 }
-static const char *LoadError(void) {
+static const char* LoadError(void) {
   static char text[32];
   snprintf(text, sizeof text, "error %lu", (unsigned long)GetLastError());
   return text;
@@ -59,35 +59,35 @@ static long long CommittedBytes(void) {
   PROCESS_MEMORY_COUNTERS_EX counters;
   counters.cb = sizeof counters;
   if (!GetProcessMemoryInfo(GetCurrentProcess(),
-                            (PROCESS_MEMORY_COUNTERS *)&counters,
+                            (PROCESS_MEMORY_COUNTERS*)&counters,
                             sizeof counters)) {
     return -1;
   }
   return (long long)counters.PagefileUsage;
 }
 #else
-typedef void *Library;
+typedef void* Library;
 
-static Library Load(const char *name) { return dlopen(name, RTLD_NOW); }
+static Library Load(const char* name) { return dlopen(name, RTLD_NOW); }
 static void Unload(Library library) { dlclose(library); }
-static int IsLoaded(const char *name) {
+static int IsLoaded(const char* name) {
   Library library = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
   if (library == NULL) return 0;
   dlclose(library);
   return 1;
 }
-static UseEveryService Find(Library library, const char *symbol) {
+static UseEveryService Find(Library library, const char* symbol) {
   UseEveryService function;
-  *(void **)&function = dlsym(library, symbol);
+  *(void**)&function = dlsym(library, symbol);
   return function;
 }
-static const char *LoadError(void) { return dlerror(); }
+static const char* LoadError(void) { return dlerror(); }
 static long NextTlsIndex(void) { return 0; }
 
 /* Private writable memory of the process, which a leak of the heap or of
    mappings makes grow. */
 static long long CommittedBytes(void) {
-  FILE *status = fopen("/proc/self/status", "r");
+  FILE* status = fopen("/proc/self/status", "r");
   char line[256];
   long long kib = -1;
   if (status == NULL) return -1;
@@ -99,7 +99,7 @@ static long long CommittedBytes(void) {
 }
 #endif
 
-static int Fail(const char *what, const char *name, long long cycle) {
+static int Fail(const char* what, const char* name, long long cycle) {
   fprintf(stderr, "reload_host: cycle %lld: %s %s\n", cycle, what, name);
   return 1;
 }
@@ -110,17 +110,17 @@ static int Fail(const char *what, const char *name, long long cycle) {
 static int MeasureFollowsAllocation(void) {
   const size_t size = (size_t)64 << 20;
   const long long before = CommittedBytes();
-  volatile char *block = malloc(size);
+  volatile char* block = malloc(size);
   long long after;
   size_t offset;
   if (block == NULL) return 0;
   for (offset = 0; offset < size; offset += 4096) block[offset] = 1;
   after = CommittedBytes();
-  free((void *)block);
+  free((void*)block);
   return before >= 0 && after - before >= (long long)(size / 2);
 }
 
-static int Cycle(long long cycle, int count, char **names) {
+static int Cycle(long long cycle, int count, char** names) {
   Library libraries[kMaxLibraries];
   UseEveryService use;
   int result;
@@ -146,9 +146,9 @@ static int Cycle(long long cycle, int count, char **names) {
   return 0;
 }
 
-int main(int argc, char **argv) {
-  char *names[kMaxLibraries];
-  char **watched = argv + argc;
+int main(int argc, char** argv) {
+  char* names[kMaxLibraries];
+  char** watched = argv + argc;
   int watchedCount = 0;
   int count = 0;
   long long cycles;
