@@ -59,6 +59,15 @@ function(halvex_add_shared_library name)
     VERSION ${file_version}
     SOVERSION ${soversion}
   )
+  if(HALVEX_USE_INSTALLED_CORE AND NOT WIN32)
+    # A core library installed apart from Halvex is found where it lay at
+    # build time, also for a program that does not link it itself (a C one).
+    get_target_property(core_file pellmar::pellmar LOCATION)
+    cmake_path(GET core_file PARENT_PATH core_dir)
+    if(NOT core_dir IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
+      set_property(TARGET ${name} APPEND PROPERTY INSTALL_RPATH "${core_dir}")
+    endif()
+  endif()
   halvex_set_warnings(${name})
   halvex_add_version_resource(${name}
     VERSION ${arg_VERSION}
