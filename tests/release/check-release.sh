@@ -126,10 +126,10 @@ unset WINEPATH
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 note=$(wine "${unpacked}/bin/halvex.exe" note 440 | tr -d '\r')
-[ "${note}" = "440 Hz  A4  +0 cents  (note 0, octave 4)" ] \
+[ "${note}" = "440 Hz  A4  +0 cents  MIDI 69" ] \
   || fail "the unpacked halvex.exe answered '${note}' to note 440"
 handlers=$(wine "${unpacked}/bin/halvex.exe" handlers | tr -d '\r')
-grep -q "^12 *ZeltWav " <<<"${handlers}" \
+grep -q $'^12\tZeltWav\t' <<<"${handlers}" \
   || fail "the unpacked halvex.exe listed no ZeltWav handler:
 ${handlers}"
 consumer -DPREFIX="${unpacked}" -DWORK_DIR="${work}/consumer-win64" \
@@ -162,7 +162,7 @@ for prefix in "${work}/linux-tar" "${work}/linux-deb/usr"; do
     fail "${prefix} holds debug files, which belong in the -debug archive"
   fi
   note=$("${prefix}/bin/halvex" note 440)
-  [ "${note}" = "440 Hz  A4  +0 cents  (note 0, octave 4)" ] \
+  [ "${note}" = "440 Hz  A4  +0 cents  MIDI 69" ] \
     || fail "${prefix}/bin/halvex answered '${note}' to note 440"
   consumer -DPREFIX="${prefix}" -DWORK_DIR="${prefix}-consumer"
 done
@@ -188,7 +188,7 @@ else
   for deb in "${debs[@]}"; do in_root_debs+=("/tmp/debs/$(basename "${deb}")"); done
   in_root dpkg -i "${in_root_debs[@]}"
   note=$(in_root halvex note 440)
-  [ "${note}" = "440 Hz  A4  +0 cents  (note 0, octave 4)" ] \
+  [ "${note}" = "440 Hz  A4  +0 cents  MIDI 69" ] \
     || fail "the installed halvex answered '${note}' to note 440"
   in_root cmake -DSOURCE_DIR=/tmp/consumer -DGENERATOR=Ninja -DPREFIX=/usr \
     -DWORK_DIR=/tmp/consumer-work -P /tmp/consumer/run_consumer_test.cmake
