@@ -24,11 +24,11 @@ declare -A subjects=(
   [guid_parse_bench]="the GUID parse"
 )
 declare -A estimates=(
-  [lifecycle_bench]="2 min 40 s"
-  [notes_bench]="3 min 20 s"
+  [lifecycle_bench]="1 min 40 s"
+  [notes_bench]="2 min"
   [localizer_bench]="1 min 10 s"
-  [media_handlers_bench]="1 min 50 s"
-  [guid_parse_bench]="40 s"
+  [media_handlers_bench]="1 min 40 s"
+  [guid_parse_bench]="1 min 20 s"
 )
 
 # The demo's configuration leaves the benchmarks off in the cache.
