@@ -14,9 +14,9 @@ using halvex::tool::testing::Lines;
 using halvex::tool::testing::RunTool;
 using halvex::tool::testing::ToolRun;
 
-const std::string kBelow = "below the range of notes  (note 0, octave -1)";
-const std::string kAbove = "above the range of notes  (note 0, octave 10)";
-const std::string kNotAFrequency = "not a frequency  (note 0, octave 10)";
+const std::string kBelow = "below the range of notes";
+const std::string kAbove = "above the range of notes";
+const std::string kNotAFrequency = "not a frequency";
 
 TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
   const struct {
@@ -27,15 +27,12 @@ TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
        {"-inf Hz  " + kBelow, "-nan Hz  " + kNotAFrequency,
         "-0.5 Hz  " + kBelow, "-5 Hz  " + kBelow}},
       {{"note", "440", "--", "-inf"},
-       {"440 Hz  A4  +0 cents  (note 0, octave 4)", "-inf Hz  " + kBelow}},
-      {{"note", "440", "--", "--json"},
-       {"440 Hz  A4  +0 cents  (note 0, octave 4)"}},
+       {"440 Hz  A4  +0 cents  MIDI 69", "-inf Hz  " + kBelow}},
+      {{"note", "440", "--", "--json"}, {"440 Hz  A4  +0 cents  MIDI 69"}},
       {{"note", "--a4", "432", "-.5", "--ascii", "466.16"},
-       {"-0.5 Hz  " + kBelow,
-        "466.16 Hz  A#/Bb4  +32 cents  (note 1, octave 4)"}},
-      {{"note", "--a4=432", "432"},
-       {"432 Hz  A4  +0 cents  (note 0, octave 4)"}},
-      {{"name", "--flats", "-1", "--", "4"}, {"4"}},
+       {"-0.5 Hz  " + kBelow, "466.16 Hz  A#/Bb4  +32 cents  MIDI 70"}},
+      {{"note", "--a4=432", "432"}, {"432 Hz  A4  +0 cents  MIDI 69"}},
+      {{"name", "--flats", "1", "--", "-1"}, {"Bb-1"}},
       {{"name", "1", "--flats", "4"}, {"Bb4"}},
       {{"name", "--", "1", "4"},
        {"A"
@@ -68,7 +65,7 @@ TEST(HalvexCliArgumentsTest, NumbersBeyondTheRangeRoundAsStrtodDoes) {
       {"1e39", "inf Hz  " + kAbove},  // beyond the float the library takes
       {"1e-400", "0 Hz  " + kBelow},
       {"+1e-50", "0 Hz  " + kBelow},
-      {"1e-45", "1e-45 Hz  " + kBelow},
+      {"1e-45", "0." + std::string(44, '0') + "1 Hz  " + kBelow},
       {"INFINITY", "inf Hz  " + kAbove},
   };
   for (const auto& row : cases) {
@@ -94,6 +91,7 @@ TEST(HalvexCliArgumentsTest, WholeNumbersOutOfRangeAreSaidToBe) {
             "halvex name: OCTAVE '-2147483649' is out of range (-2147483648 "
             "to 2147483647)\n");
   EXPECT_EQ(RunTool({"name", "3", "2147483647"}).out, "C2147483648\n");
+  EXPECT_EQ(RunTool({"name", "0", "-2147483648"}).out, "A-2147483648\n");
   EXPECT_EQ(RunTool({"name", "1.5", "4"}).err,
             "halvex name: NOTE '1.5' is not a whole number\n");
 }

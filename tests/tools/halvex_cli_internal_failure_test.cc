@@ -1,6 +1,8 @@
 // An exception that no command expects must end the run with a message and
 // its own exit status, never escape to terminate the process.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,23 @@ using halvex::testing::CountAllocationsOf;
 using halvex::tool::testing::RunTool;
 using halvex::tool::testing::ToolRun;
 
+// Letters too long for the string's own storage.
+std::string LongLetters() {
+  static const std::filesystem::path path = [] {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "halvex-tool-long-letters";
+    std::ofstream(file) << "$$$/halvex/MusicalNotes/A=Lalalalalalalalala\n";
+    return file;
+  }();
+  return path.string();
+}
+
 // Each of these makes the core library allocate outside the translations,
-// which answer false rather than throw: a note name too long for the
+// which answer false rather than throw: note letters too long for the
 // string's own storage, the U16String of a GUID or of a long name, the list.
 TEST(HalvexCliInternalFailureTest, AnExhaustedAllocatorEndsTheRunWithStatus4) {
   const std::vector<std::vector<std::string>> commands = {
-      {"name", "1", "2147483647"},
+      {"name", "--translations", LongLetters(), "A4"},
       {"handler", "60df8553-00c8-4fd7-8a07-6f25e30ab79c"},
       {"handler", "a-name-longer-than-the-small-string-storage"},
       {"handlers"},

@@ -118,7 +118,7 @@ TEST(HalvexCliOutputTest, EveryCommandReportsAFailedWrite) {
 }
 
 TEST(HalvexCliOutputTest, StopsReadingOnceItCannotWrite) {
-  const std::string answer = "440 Hz  A4  +0 cents  (note 0, octave 4)\n";
+  const std::string answer = "440 Hz  A4  +0 cents  MIDI 69\n";
   FullAfter out(answer.size());
   RepeatedLines in(100000);
   const FailingRun run = RunWith({"note", "-"}, in, out);
@@ -147,8 +147,8 @@ TEST(HalvexCliInputTest, AFailedReadIsNotTheEndOfInput) {
   const FailingRun run = RunWith({"note", "-"}, in, *out.rdbuf());
   EXPECT_EQ(run.status, kReadOrWriteFailed);
   EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{
-                                  "440 Hz  A4  +0 cents  (note 0, octave 4)",
-                                  "880 Hz  A5  +0 cents  (note 0, octave 5)",
+                                  "440 Hz  A4  +0 cents  MIDI 69",
+                                  "880 Hz  A5  +0 cents  MIDI 81",
                               }));
   EXPECT_EQ(run.err, "halvex: cannot read standard input: " +
                          std::generic_category().message(EIO) + "\n");
@@ -160,8 +160,8 @@ TEST(HalvexCliInputTest, OverlongLinesAreSkippedAndReadingGoesOn) {
       RunTool({"note", "-"}, "440\n" + longLine + "\n880\n" + longLine);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                "440 Hz  A4  +0 cents  (note 0, octave 4)",
-                                "880 Hz  A5  +0 cents  (note 0, octave 5)",
+                                "440 Hz  A4  +0 cents  MIDI 69",
+                                "880 Hz  A5  +0 cents  MIDI 81",
                             }));
   EXPECT_EQ(Lines(run.err),
             (std::vector<std::string>{
@@ -178,7 +178,7 @@ TEST(HalvexCliInputTest, LineBreaksAndNulBytesAreKeptApart) {
                                                           "40\n",
                                                           5));
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "440 Hz  A4  +0 cents  (note 0, octave 4)\n");
+  EXPECT_EQ(run.out, "440 Hz  A4  +0 cents  MIDI 69\n");
   EXPECT_EQ(run.err,
             "halvex note: line 2: '4\\x0040' is not a number (expected a "
             "frequency in hertz)\n");

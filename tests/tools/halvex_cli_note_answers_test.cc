@@ -25,17 +25,15 @@ TEST(HalvexCliNoteAnswersTest, CentsAreShownEverywhereInsideTheRange) {
     const char* frequency;
     std::string out;
   } cases[] = {
-      {"452.89297",
-       "452.89297 Hz  A" + kSharp + "/Bb4  -50 cents  (note 1, octave 4)"},
-      {"508.35518", "508.3552 Hz  C5  -50 cents  (note 3, octave 4)"},
-      {"1811.5719",
-       "1811.5719 Hz  A" + kSharp + "/Bb6  -50 cents  (note 1, octave 6)"},
+      {"452.89297", "452.89297 Hz  A" + kSharp + "/Bb4  -50 cents  MIDI 70"},
+      {"508.35518", "508.3552 Hz  C5  -50 cents  MIDI 72"},
+      {"1811.5719", "1811.5719 Hz  A" + kSharp + "/Bb6  -50 cents  MIDI 94"},
       // Note 0 of octave -1 reaches down to 13.75 Hz times 2^(-1/24).
-      {"13.3586", "13.3586 Hz  A  -50 cents  (note 0, octave -1)"},
-      {"13.3585", "13.3585 Hz  below the range of notes  (note 0, octave -1)"},
-      {"0", "0 Hz  below the range of notes  (note 0, octave -1)"},
-      {"-0", "-0 Hz  below the range of notes  (note 0, octave -1)"},
-      {"14.1", "14.1 Hz  A  +44 cents  (note 0, octave -1)"},
+      {"13.3586", "13.3586 Hz  A-1  -50 cents  MIDI 9"},
+      {"13.3585", "13.3585 Hz  below the range of notes"},
+      {"0", "0 Hz  below the range of notes"},
+      {"-0", "-0 Hz  below the range of notes"},
+      {"14.1", "14.1 Hz  A-1  +44 cents  MIDI 9"},
   };
   for (const auto& row : cases) {
     const ToolRun run = RunTool({"note", row.frequency});
@@ -54,17 +52,16 @@ TEST(HalvexCliNoteAnswersTest,
   // shown in the shortest text that reads back as the float asked.
   const ToolRun run =
       RunTool({"note", "28159.99", "28160", "27.499998", "27.5", "0.1"});
-  EXPECT_EQ(Lines(run.out),
-            (std::vector<std::string>{
-                "28159.99 Hz  A10  +0 cents  (note 12, octave 9)",
-                "28160 Hz  above the range of notes  (note 0, octave 10)",
-                "27.499998 Hz  A  +0 cents  (note 12, octave -1)",
-                "27.5 Hz  A0  +0 cents  (note 0, octave 0)",
-                "0.1 Hz  below the range of notes  (note 0, octave -1)",
-            }));
+  EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                "28159.99 Hz  A10  +0 cents  MIDI 141",
+                                "28160 Hz  above the range of notes",
+                                "27.499998 Hz  A0  +0 cents  MIDI 21",
+                                "27.5 Hz  A0  +0 cents  MIDI 21",
+                                "0.1 Hz  below the range of notes",
+                            }));
   // Digits beyond a float's precision name the float they round to.
   EXPECT_EQ(RunTool({"note", "440.0000000001"}).out,
-            "440 Hz  A4  +0 cents  (note 0, octave 4)\n");
+            "440 Hz  A4  +0 cents  MIDI 69\n");
 }
 
 }  // namespace

@@ -33,8 +33,25 @@ TEST(QuotedTextTest, EscapesWhatATerminalWouldActOn) {
        "'\\u009B31m'"},  // C1 control sequence introducer
       {"\xE2\x80\xAE"
        "abc",
-       "'\\u202Eabc'"},                            // right-to-left override
-      {"\xE2\x80\xA8", "'\\u2028'"},               // line separator
+       "'\\u202Eabc'"},               // right-to-left override
+      {"\xE2\x80\xA8", "'\\u2028'"},  // line separator
+      {"\xE2\x80\xA9", "'\\u2029'"},  // paragraph separator
+      // Every bidirectional control: the marks, embeddings, overrides and
+      // isolates.
+      {"\xD8\x9C", "'\\u061C'"},
+      {"\xE2\x80\x8E", "'\\u200E'"},
+      {"\xE2\x80\x8F", "'\\u200F'"},
+      {"\xE2\x80\xAA", "'\\u202A'"},
+      {"\xE2\x80\xAB", "'\\u202B'"},
+      {"\xE2\x80\xAC", "'\\u202C'"},
+      {"\xE2\x80\xAD", "'\\u202D'"},
+      {"\xE2\x81\xA6", "'\\u2066'"},
+      {"\xE2\x81\xA7", "'\\u2067'"},
+      {"\xE2\x81\xA8", "'\\u2068'"},
+      {"\xE2\x81\xA9", "'\\u2069'"},
+      // Their neighbours are shown as they are.
+      {"\xD8\x9B\xE2\x80\x8D\xE2\x80\xB0\xE2\x81\xA5\xE2\x81\xAA",
+       "'\xD8\x9B\xE2\x80\x8D\xE2\x80\xB0\xE2\x81\xA5\xE2\x81\xAA'"},
       {"La\xE2\x99\xAF", "'La\xE2\x99\xAF'"},      // printable stays as it is
       {"\xF0\x9F\x8E\xB5", "'\xF0\x9F\x8E\xB5'"},  // outside the BMP
       {"\xFF\xC3", "'\xEF\xBF\xBD\xEF\xBF\xBD'"},  // invalid UTF-8
@@ -82,7 +99,8 @@ TEST(HalvexCliQuotingTest, EveryMessageQuotingInputEscapesIt) {
       {{"handler", hostile},
        "",
        "halvex handler: " + shown +
-           " is neither the GUID nor the name of a native handler\n"},
+           " is neither the index (0 to 12), the GUID nor the name of a "
+           "native handler\n"},
       {{hostile},
        "",
        "halvex: unknown subcommand " + shown +
@@ -108,15 +126,15 @@ TEST(HalvexCliQuotingTest, LongArgumentsAreCut) {
   const ToolRun run = RunTool({"handler", longText});
   EXPECT_EQ(run.err, "halvex handler: '" +
                          longText.substr(0, kQuotedLengthLimit) +
-                         "'... is neither the GUID nor the name of a native "
-                         "handler\n");
+                         "'... is neither the index (0 to 12), the GUID nor "
+                         "the name of a native handler\n");
   // CLI11's own messages are escaped and cut too, at a length that keeps
   // their words.
   const std::string prefix = "Could not convert: --json = \x1B";
   const ToolRun converted = RunTool({"note", "--json=\x1B" + longText, "440"});
   EXPECT_EQ(converted.status, 2);
   EXPECT_EQ(converted.err,
-            "halvex: Could not convert: --json = \\x1B" +
+            "halvex note: Could not convert: --json = \\x1B" +
                 longText.substr(0, 4 * kQuotedLengthLimit - prefix.size()) +
                 "...\nRun with --help for more information.\n");
 }

@@ -22,14 +22,19 @@ TEST(LibraryFactsTest, AboveRangeOctave) {
   EXPECT_EQ(octave, hu::kAboveRangeOctave - 1);
 }
 
-TEST(LibraryFactsTest, MusicSharpSign) {
+// The tool names every pitch from the letters that a negative octave gives
+// alone, and --ascii replaces the sign that the library writes.
+TEST(LibraryFactsTest, NegativeOctaveGivesTheLettersAlone) {
   hu::U16String text;
   hu::GetNoteString(text, 1, -1, false);
   ASSERT_EQ(text.size(), 5u);  // A, the sharp, "/", B, b
   const unsigned short expected =
       hu::SupportsSharpSymbol() ? hu::kMusicSharpSign : '#';
   EXPECT_EQ(text[1], expected);
-  EXPECT_EQ(hu::kMusicSharpSign, 0x266F);
+  for (const int octave : {-1, -2, -2147483647 - 1}) {
+    hu::GetNoteString(text, 3, octave, false);
+    EXPECT_EQ(text, hu::U16String(1, 'C')) << octave;
+  }
 }
 
 TEST(LibraryFactsTest, NativePluginCount) {

@@ -7,14 +7,17 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "number_formatting.h"
 
 namespace {
 
+using halvex::tool::JsonNumber;
 using halvex::tool::ParseDouble;
 using halvex::tool::ParseFloat;
 using halvex::tool::ParseInteger;
+using halvex::tool::PlainText;
 using halvex::tool::ShortestText;
 using halvex::tool::WholeNumber;
 
@@ -108,6 +111,38 @@ TEST(NumberFormattingTest, ShortestTextReadsBackAsTheSameFloat) {
     EXPECT_EQ(*ParseFloat(ShortestText(row.value)), row.value) << row.text;
   }
   EXPECT_EQ(ShortestText(std::nanf("")), "nan");
+}
+
+TEST(NumberFormattingTest, PlainTextAndJsonCarryTheSameFloat) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const struct {
+    float value;
+    const char* plain;
+    const char* json;
+  } cases[] = {
+      {100000.0f, "100000", "100000"},
+      {466.16f, "466.16", "466.16"},
+      {440.0f, "440", "440"},
+      {28159.99f, "28159.99", "28159.99"},
+      {0.1f, "0.1", "0.1"},
+      {-0.0f, "-0", "-0.0"},
+      {1e20f, "100000000000000000000", "1e+20"},
+      {kMax, "340282350000000000000000000000000000000", "3.4028235e+38"},
+      {std::numeric_limits<float>::denorm_min(),
+       "0.000000000000000000000000000000000000000000001", "1e-45"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(PlainText(row.value), row.plain);
+    const std::string json = JsonNumber(row.value).dump();
+    EXPECT_EQ(json, row.json) << row.plain;
+    EXPECT_EQ(*ParseFloat(json), row.value) << row.plain;
+    EXPECT_EQ(*ParseFloat(PlainText(row.value)), row.value) << row.plain;
+  }
+  for (const float notFinite :
+       {std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    EXPECT_TRUE(JsonNumber(notFinite).is_null());
+  }
 }
 
 }  // namespace

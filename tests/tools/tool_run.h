@@ -17,13 +17,16 @@ struct ToolRun {
 };
 
 // Runs the tool in-process on `args`, with `input` as its standard input.
+// --lang reads the translations of the source tree.
 inline ToolRun RunTool(const std::vector<std::string>& args,
                        const std::string& input = "",
-                       bool inputIsTerminal = true) {
+                       bool inputIsTerminal = true,
+                       bool outputIsTerminal = false) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  Console console{in, out, err, inputIsTerminal};
+  Console console{
+      in, out, err, inputIsTerminal, outputIsTerminal, HALVEX_TOOL_LANGUAGES};
   const int status = RunCli(args, console);
   return {status, out.str(), err.str()};
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "closest_name.h"
 #include "number_parsing.h"
 #include "quoted_text.h"
 
@@ -47,6 +48,33 @@ std::string UsageError(const std::string& who, const std::string& what) {
   return who + ": " + what + "\nRun with --help for more information.\n";
 }
 
+std::string Unknown(const char* what, const std::string& typed,
+                    const std::vector<std::string>& known) {
+  std::string text = std::string("unknown ") + what + " " + Quoted(typed);
+  const std::string closest = ClosestName(typed, known);
+  if (!closest.empty()) text += "; did you mean " + Quoted(closest) + "?";
+  return text;
+}
+
+std::vector<std::string> SubcommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub :
+       app.get_subcommands([](const CLI::App*) { return true; })) {
+    names.push_back(sub->get_name());
+  }
+  return names;
+}
+
+std::vector<std::string> OptionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      names.push_back("--" + name);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 OrderedArguments OrderArguments(const CLI::App& app,
@@ -56,7 +84,8 @@ OrderedArguments OrderArguments(const CLI::App& app,
   bool helpOrVersion = false;
   for (; i < args.size() && IsOptionLike(args[i]) && args[i] != "--"; ++i) {
     if (FindOption(app, args[i]) == nullptr) {
-      ordered.error = UsageError("halvex", "unknown option " + Quoted(args[i]));
+      ordered.error =
+          UsageError("halvex", Unknown("option", args[i], OptionNames(app)));
       return ordered;
     }
     helpOrVersion = helpOrVersion || AsksForHelpOrVersion(args[i]);
@@ -69,13 +98,14 @@ OrderedArguments OrderArguments(const CLI::App& app,
   const CLI::App* sub = FindSubcommand(app, args[i]);
   if (sub == nullptr) {
     if (!helpOrVersion) {
-      ordered.error =
-          UsageError("halvex", "unknown subcommand " + Quoted(args[i]));
+      ordered.error = UsageError(
+          "halvex", Unknown("subcommand", args[i], SubcommandNames(app)));
     }
     AppendFrom(args, i, ordered.args);
     return ordered;
   }
   ordered.args.push_back(args[i]);
+  ordered.subcommand = sub->get_name();
 
   std::vector<std::string> positionals;
   bool positionalOnly = false;
@@ -94,7 +124,7 @@ OrderedArguments OrderArguments(const CLI::App& app,
     const CLI::Option* option = sub->get_option_no_throw(arg.substr(0, equals));
     if (option == nullptr) {
       ordered.error = UsageError("halvex " + sub->get_name(),
-                                 "unknown option " + Quoted(arg));
+                                 Unknown("option", arg, OptionNames(*sub)));
       return ordered;
     }
     ordered.args.push_back(arg);

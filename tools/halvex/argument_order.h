@@ -10,8 +10,10 @@ namespace halvex::tool {
 
 struct OrderedArguments {
   std::vector<std::string> args;
-  // A message naming an unknown subcommand or option; empty when there is
-  // none.
+  // The subcommand named, empty when there is none.
+  std::string subcommand;
+  // A message naming an unknown subcommand or option, with the closest
+  // known name when one is close; empty when there is none.
   std::string error;
 };
 

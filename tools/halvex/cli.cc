@@ -70,7 +70,9 @@ int ParseAndRun(CLI::App& app, const std::vector<std::string>& args,
       console.out.flush();
       return kAllAnswered;
     }
-    console.err << "halvex: " << Escaped(error.what(), kParseErrorLengthLimit)
+    const std::string who =
+        ordered.subcommand.empty() ? "halvex" : "halvex " + ordered.subcommand;
+    console.err << who << ": " << Escaped(error.what(), kParseErrorLengthLimit)
                 << "\nRun with --help for more information.\n";
     return kBadUsage;
   }
@@ -88,15 +90,23 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
   app.set_version_flag("--version", VersionText());
   app.require_subcommand(1);
   app.footer(
-      "Exit status: 0 all answered, 1 something not found, 2 bad usage or a "
-      "value that is no number, 3 a failed read or write, 4 an internal "
-      "failure such as exhausted memory.");
+      "Notes are named in scientific pitch notation: A4 = 440 Hz, middle C = "
+      "C4 = MIDI 60, C0 = MIDI 12, in every language.\n"
+      "Exit status: 0 all answered, 1 something not found, 2 bad usage, a "
+      "value that is no number or a malformed file, 3 a failed read or "
+      "write, 4 an internal failure such as exhausted memory.");
 
   Outcome outcome;
   AddNoteCommand(app, console, outcome);
   AddNameCommand(app, console, outcome);
+  AddFreqCommand(app, console, outcome);
   AddHandlerCommands(app, console, outcome);
   AddLifecycleCommand(app, console, outcome);
+  AddHelpCommand(app, console, outcome);
+  for (CLI::App* sub :
+       app.get_subcommands([](const CLI::App*) { return true; })) {
+    sub->set_version_flag("--version", VersionText());
+  }
 
   try {
     console.in.exceptions(std::ios::badbit);

@@ -1,6 +1,7 @@
 #ifndef HALVEX_TOOLS_HALVEX_CLI_H_
 #define HALVEX_TOOLS_HALVEX_CLI_H_
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct Console {
   std::ostream& out;
   std::ostream& err;
   bool inputIsTerminal;
+  bool outputIsTerminal = false;
+  // The translation files that --lang names, share/halvex/translations
+  // beside the program's folder.
+  std::filesystem::path languages = {};
 };
 
 // Exit statuses.

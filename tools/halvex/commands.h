@@ -12,8 +12,11 @@ namespace halvex::tool {
 // records its exit status in `outcome` when it runs.
 void AddNoteCommand(CLI::App& app, Console& console, Outcome& outcome);
 void AddNameCommand(CLI::App& app, Console& console, Outcome& outcome);
+void AddFreqCommand(CLI::App& app, Console& console, Outcome& outcome);
 void AddHandlerCommands(CLI::App& app, Console& console, Outcome& outcome);
 void AddLifecycleCommand(CLI::App& app, Console& console, Outcome& outcome);
+// "help [SUBCOMMAND]": the help of `app` or of one of its subcommands.
+void AddHelpCommand(CLI::App& app, Console& console, Outcome& outcome);
 
 }  // namespace halvex::tool
 

@@ -1,5 +1,6 @@
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,13 +11,14 @@
 #include <halvex/utility.h>
 
 #include "commands.h"
+#include "number_parsing.h"
 #include "quoted_text.h"
 #include "utf_conversion.h"
 
 namespace halvex::tool {
 namespace {
 
-enum class Given { kNothingKnown, kGuid, kName };
+enum class Given { kNothingKnown, kIndex, kGuid, kName };
 
 struct HandlerAnswer {
   std::string input;  // valid UTF-8
@@ -25,11 +27,34 @@ struct HandlerAnswer {
   std::string guid;
 };
 
+// The index of a native handler, in decimal digits alone, as `handlers` lists
+// them.
+std::optional<int> HandlerIndex(const std::string& text) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+  const ParsedInteger parsed = ParseInteger(text);
+  if (parsed.kind != WholeNumber::kValid) return std::nullopt;
+  if (parsed.value >= utility::kNativePluginCount) return std::nullopt;
+  return parsed.value;
+}
+
+utility::U16String GuidOfIndex(int index) {
+  return utility::GetNativeHandlerID(
+             static_cast<utility::NativePluginIndex>(index))
+      .AsString();
+}
+
 HandlerAnswer Translate(const std::string& text) {
   const utility::U16String wide = FromUtf8(text);
   HandlerAnswer answer{utility::ToUtf8(wide), Given::kNothingKnown, "", ""};
   utility::U16String result;
-  if (utility::TranslateToHumanReadableMediaHandler(wide, result)) {
+  if (const std::optional<int> index = HandlerIndex(text)) {
+    const utility::U16String guid = GuidOfIndex(*index);
+    if (utility::TranslateToHumanReadableMediaHandler(guid, result)) {
+      answer.given = Given::kIndex;
+      answer.name = utility::ToUtf8(result);
+      answer.guid = utility::ToUtf8(guid);
+    }
+  } else if (utility::TranslateToHumanReadableMediaHandler(wide, result)) {
     answer.given = Given::kGuid;
     answer.name = utility::ToUtf8(result);
     answer.guid = utility::ToUtf8(utility::Guid::StringToGUID(wide).AsString());
@@ -42,8 +67,20 @@ HandlerAnswer Translate(const std::string& text) {
 }
 
 void PrintText(const HandlerAnswer& answer, std::ostream& out) {
-  out << answer.input << "  "
-      << (answer.given == Given::kName ? answer.guid : answer.name) << '\n';
+  out << answer.input << "  ";
+  switch (answer.given) {
+    case Given::kIndex:
+      out << answer.name << "  " << answer.guid;
+      break;
+    case Given::kName:
+      out << answer.guid;
+      break;
+    case Given::kGuid:
+    case Given::kNothingKnown:
+      out << answer.name;
+      break;
+  }
+  out << '\n';
 }
 
 void PrintJson(const HandlerAnswer& answer, std::ostream& out) {
@@ -52,6 +89,11 @@ void PrintJson(const HandlerAnswer& answer, std::ostream& out) {
   if (answer.given != Given::kNothingKnown) {
     object["name"] = answer.name;
     object["guid"] = answer.guid;
+    for (int index = 0; index < utility::kNativePluginCount; ++index) {
+      if (utility::ToUtf8(GuidOfIndex(index)) == answer.guid) {
+        object["index"] = index;
+      }
+    }
   }
   out << object.dump() << '\n';
 }
@@ -67,8 +109,10 @@ void RunHandler(const HandlerOptions& options, Console& console,
     const HandlerAnswer answer = Translate(text);
     if (answer.given == Given::kNothingKnown) {
       console.err << "halvex handler: " << Quoted(text)
-                  << " is neither the GUID nor the name of a native handler\n";
-      outcome.NotFound();
+                  << " is neither the index (0 to "
+                  << utility::kNativePluginCount - 1
+                  << "), the GUID nor the name of a native handler\n";
+      outcome.MarkNotFound();
       if (options.json) PrintJson(answer, console.out);
     } else if (options.json) {
       PrintJson(answer, console.out);
@@ -88,10 +132,7 @@ struct HandlerRow {
 std::vector<HandlerRow> HandlerRows() {
   std::vector<HandlerRow> rows;
   for (int index = 0; index < utility::kNativePluginCount; ++index) {
-    const utility::U16String guid =
-        utility::GetNativeHandlerID(
-            static_cast<utility::NativePluginIndex>(index))
-            .AsString();
+    const utility::U16String guid = GuidOfIndex(index);
     utility::U16String name;
     const bool named =
         utility::TranslateToHumanReadableMediaHandler(guid, name);
@@ -101,29 +142,46 @@ std::vector<HandlerRow> HandlerRows() {
   return rows;
 }
 
-void ListHandlers(bool json, Console& console, Outcome& outcome) {
+struct ListOptions {
+  bool json = false;
+  bool tsv = false;
+  bool aligned = false;
+};
+
+void PrintRow(const std::string& index, const std::string& name,
+              const std::string& guid, bool tabs, std::ostream& out) {
+  if (tabs) {
+    out << index << '\t' << name << '\t' << guid << '\n';
+    return;
+  }
+  out << std::left << std::setw(7) << index << std::setw(13) << name << guid
+      << '\n';
+}
+
+void ListHandlers(const ListOptions& options, Console& console,
+                  Outcome& outcome) {
   const std::vector<HandlerRow> rows = HandlerRows();
   for (const HandlerRow& row : rows) {
     if (row.named) continue;
     console.err << "halvex handlers: no name for handler " << row.index << '\n';
-    outcome.NotFound();
+    outcome.MarkNotFound();
   }
-  if (!json) {
-    console.out << std::left << std::setw(7) << "index" << std::setw(13)
-                << "name"
-                << "GUID\n";
-  }
-  for (const HandlerRow& row : rows) {
-    if (json) {
+  if (options.json) {
+    for (const HandlerRow& row : rows) {
       console.out << nlohmann::json{{"index", row.index},
                                     {"name", row.name},
                                     {"guid", row.guid}}
                          .dump()
                   << '\n';
-    } else {
-      console.out << std::left << std::setw(7) << row.index << std::setw(13)
-                  << row.name << row.guid << '\n';
     }
+    return;
+  }
+  // Tabs for programs that take columns (cut -f2), aligned for people.
+  const bool tabs =
+      options.tsv || (!options.aligned && !console.outputIsTerminal);
+  PrintRow("index", "name", "GUID", tabs, console.out);
+  for (const HandlerRow& row : rows) {
+    PrintRow(std::to_string(row.index), row.name, row.guid, tabs, console.out);
   }
 }
 
@@ -133,9 +191,10 @@ void AddHandlerCommands(CLI::App& app, Console& console, Outcome& outcome) {
   auto options = std::make_shared<HandlerOptions>();
   CLI::App* handler = app.add_subcommand(
       "handler",
-      "Translates native media handlers both ways: a GUID text gives the "
-      "name, a name gives the GUID text");
-  handler->add_option("TEXT", options->texts, "GUID texts or names")
+      "Translates native media handlers: an index (0 to 12, as 'handlers' "
+      "lists them) gives the name and the GUID text, a GUID text the name, "
+      "a name the GUID text");
+  handler->add_option("TEXT", options->texts, "Indexes, GUID texts or names")
       ->type_name("TEXT")
       ->required();
   handler->add_flag("--json", options->json, "One JSON object per answer");
@@ -143,13 +202,17 @@ void AddHandlerCommands(CLI::App& app, Console& console, Outcome& outcome) {
     RunHandler(*options, console, outcome);
   });
 
-  auto listJson = std::make_shared<bool>(false);
+  auto list = std::make_shared<ListOptions>();
   CLI::App* handlers = app.add_subcommand(
-      "handlers", "Lists the native media handlers: index, name and GUID");
-  handlers->add_flag("--json", *listJson, "One JSON object per handler");
-  handlers->callback([listJson, &console, &outcome] {
-    ListHandlers(*listJson, console, outcome);
-  });
+      "handlers",
+      "Lists the native media handlers: index, name and GUID, in columns "
+      "separated by a tab when standard output is not a terminal and "
+      "aligned on one");
+  handlers->add_flag("--json", list->json, "One JSON object per handler");
+  handlers->add_flag("--tsv", list->tsv, "Columns separated by a tab");
+  handlers->add_flag("--aligned", list->aligned, "Columns aligned by spaces");
+  handlers->callback(
+      [list, &console, &outcome] { ListHandlers(*list, console, outcome); });
 }
 
 }  // namespace halvex::tool

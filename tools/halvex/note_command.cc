@@ -13,7 +13,7 @@
 
 #include "commands.h"
 #include "note_answer.h"
-#include "note_text.h"
+#include "note_naming.h"
 #include "number_formatting.h"
 #include "number_parsing.h"
 #include "quoted_text.h"
@@ -29,8 +29,7 @@ constexpr std::size_t kLongestLine = 4096;
 struct NoteOptions {
   std::vector<std::string> frequencies;
   std::string a4 = "440";
-  bool flatsOnly = false;
-  bool ascii = false;
+  NamingOptions naming;
   bool json = false;
 };
 
@@ -53,16 +52,12 @@ const char* RangeText(NoteRange range) {
   return "";
 }
 
-// JSON has no infinity or NaN; they show as null.
-nlohmann::json JsonNumber(double value) {
-  return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
-}
-
 class NoteAnswerer {
  public:
-  NoteAnswerer(const NoteOptions& options, double factor, Console& console,
-               Outcome& outcome)
+  NoteAnswerer(const NoteOptions& options, const InstalledNaming& naming,
+               double factor, Console& console, Outcome& outcome)
       : options_(options),
+        naming_(naming),
         factor_(factor),
         console_(console),
         outcome_(outcome) {}
@@ -72,7 +67,7 @@ class NoteAnswerer {
     if (!frequency) {
       console_.err << "halvex note: " << where << Quoted(text)
                    << " is not a number (expected a frequency in hertz)\n";
-      outcome_.BadUsage();
+      outcome_.MarkBadUsage();
       return;
     }
     Print(text, AnswerNote(*frequency, factor_));
@@ -80,36 +75,39 @@ class NoteAnswerer {
 
  private:
   void Print(std::string_view input, const NoteAnswer& answer) {
-    const std::string name = NoteName(answer.note, answer.octave,
-                                      options_.flatsOnly, options_.ascii);
     const bool inside = answer.range == NoteRange::kInside;
+    const MidiNumber midi = MidiOf({answer.note, answer.octave});
+    const std::string name = inside ? naming_.Name(midi) : "";
     if (options_.json) {
-      const nlohmann::json object = {
+      nlohmann::json object = {
           {"input", ValidUtf8(input)},
           {"frequency", JsonNumber(answer.frequency)},
           {"askedFrequency", JsonNumber(answer.asked)},
+          {"inRange", inside},
+          {"name", inside ? nlohmann::json(name) : nlohmann::json(nullptr)},
+          {"midi", inside ? nlohmann::json(midi) : nlohmann::json(nullptr)},
+          {"cents", inside ? JsonNumber(static_cast<float>(answer.cents))
+                           : nlohmann::json(nullptr)},
           {"note", answer.note},
           {"octave", answer.octave},
-          {"name", name},
-          {"inRange", inside},
-          {"cents",
-           inside ? JsonNumber(answer.cents) : nlohmann::json(nullptr)},
       };
+      if (!inside) object["reason"] = RangeText(answer.range);
       console_.out << object.dump() << '\n';
     } else {
-      console_.out << ShortestText(answer.frequency) << " Hz  ";
+      console_.out << PlainText(answer.frequency) << " Hz  ";
       if (inside) {
-        console_.out << name << "  " << FormatCents(answer.cents) << " cents";
+        console_.out << name << "  " << FormatCents(answer.cents)
+                     << " cents  MIDI " << midi;
       } else {
         console_.out << RangeText(answer.range);
       }
-      console_.out << "  (note " << answer.note << ", octave " << answer.octave
-                   << ")\n";
+      console_.out << '\n';
     }
     console_.out.flush();
   }
 
   const NoteOptions& options_;
+  const InstalledNaming& naming_;
   double factor_;
   Console& console_;
   Outcome& outcome_;
@@ -150,7 +148,7 @@ void AnswerInput(NoteAnswerer& answerer, Console& console, Outcome& outcome) {
       case LineRead::kTooLong:
         console.err << "halvex note: " << where << "longer than "
                     << kLongestLine << " bytes, skipped\n";
-        outcome.BadUsage();
+        outcome.MarkBadUsage();
         break;
       case LineRead::kLine:
         if (const std::string_view text = Trimmed(line); !text.empty()) {
@@ -162,20 +160,13 @@ void AnswerInput(NoteAnswerer& answerer, Console& console, Outcome& outcome) {
 }
 
 void RunNote(const NoteOptions& options, Console& console, Outcome& outcome) {
-  const std::optional<double> a4 = ParseDouble(options.a4);
-  const std::optional<double> factor =
-      a4 ? TuningFactor(*a4) : std::optional<double>();
-  if (!factor) {
-    console.err << "halvex note: --a4 " << Quoted(options.a4);
-    if (a4 && std::isfinite(*a4) && *a4 > 0) {
-      console.err << " is too low: scaling frequencies to it overflows\n";
-    } else {
-      console.err << " is not a positive frequency in hertz\n";
-    }
-    outcome.BadUsage();
-    return;
-  }
-  NoteAnswerer answerer(options, *factor, console, outcome);
+  const std::optional<double> a4 =
+      ReadReferencePitch(options.a4, "note", console, outcome);
+  if (!a4) return;
+  const double factor = *TuningFactor(*a4);
+  const InstalledNaming naming(options.naming, "note", console, outcome);
+  if (!naming.installed()) return;
+  NoteAnswerer answerer(options, naming, factor, console, outcome);
   const bool fromInput =
       (options.frequencies.size() == 1 && options.frequencies[0] == "-") ||
       (options.frequencies.empty() && !console.inputIsTerminal);
@@ -186,7 +177,7 @@ void RunNote(const NoteOptions& options, Console& console, Outcome& outcome) {
   if (options.frequencies.empty()) {
     console.err << "halvex note: give at least one frequency in hertz, or '-' "
                    "to read them from standard input\n";
-    outcome.BadUsage();
+    outcome.MarkBadUsage();
     return;
   }
   for (const std::string& text : options.frequencies) {
@@ -200,14 +191,15 @@ void AddNoteCommand(CLI::App& app, Console& console, Outcome& outcome) {
   auto options = std::make_shared<NoteOptions>();
   CLI::App* command = app.add_subcommand(
       "note",
-      "The nearest note to each frequency, with its distance in cents. With "
-      "'-', or with no frequency and standard input not a terminal, reads one "
-      "frequency a line from standard input.");
+      "The nearest note to each frequency: its scientific pitch name (A4 = "
+      "440 Hz, middle C = C4), the distance in cents and the MIDI note "
+      "number (A4 = 69, C4 = 60). With '-', or with no frequency and "
+      "standard input not a terminal, reads one frequency a line from "
+      "standard input. --json adds the library's own numbers, note (0 = A "
+      "... 12) and octave (the index from 27.5 * 2^octave Hz).");
   command->add_option("FREQ", options->frequencies, "Frequencies in hertz")
       ->type_name("HZ");
-  command->add_flag("--flats", options->flatsOnly,
-                    "Name black keys by their flat alone");
-  command->add_flag("--ascii", options->ascii, "Show '#' for the sharp sign");
+  AddNamingOptions(*command, options->naming);
   command
       ->add_option("--a4", options->a4,
                    "Reference pitch of A4 in hertz; the library is asked "

@@ -3,11 +3,22 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace halvex::tool {
 
 // The shortest text that reads back as `value`: "28159.99", "1e-45", "inf",
 // "-nan".
 std::string ShortestText(float value);
+
+// The same digits in plain decimal, never with an exponent: "100000",
+// "466.16", "0.000000000000000000000000000000000000000000001".
+std::string PlainText(float value);
+
+// `value` as a JSON number in the shortest form that reads back as the same
+// float ("466.16", "440", "3.4028235e+38"), or null when it is NaN or
+// infinite, which JSON cannot carry.
+nlohmann::json JsonNumber(float value);
 
 }  // namespace halvex::tool
 

@@ -8,14 +8,17 @@
 namespace halvex::tool {
 
 // The exit status of a run that answers several arguments: the worst of
-// theirs, bad usage before not found.
+// theirs, a failed read before bad usage before not found.
 class Outcome {
  public:
-  void NotFound() { status_ = std::max(status_, kNotFound); }
-  void BadUsage() { status_ = kBadUsage; }
+  void MarkNotFound() { Mark(kNotFound); }
+  void MarkBadUsage() { Mark(kBadUsage); }
+  void MarkReadFailed() { Mark(kReadOrWriteFailed); }
   int status() const { return status_; }
 
  private:
+  void Mark(int status) { status_ = std::max(status_, status); }
+
   int status_ = kAllAnswered;
 };
 
