@@ -29,10 +29,12 @@ install(FILES
 # The prefix is found from the file's own place, so the package stays usable
 # when installed with --prefix.
 file(RELATIVE_PATH halvex_pc_to_prefix "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/halvex.pc.in
-               ${PROJECT_BINARY_DIR}/halvex.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/halvex.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+foreach(package IN ITEMS halvex halvex_c)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in
+                 ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+endforeach()
 
 # Every package carries the licence, the archives and the .deb alike.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE

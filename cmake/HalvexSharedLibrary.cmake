@@ -10,16 +10,22 @@
 #     DESCRIPTION <text of the version resource>
 #     INCLUDE_DIR <folder of the public headers, installed as it lies>
 #     [EXPORT_DEFINE <macro the export header reads while building>]
-#     [PRIVATE_RUNTIME]
+#     [SOVERSION <number>]
+#     [PRIVATE_RUNTIME] [HEADERS_INSTALLED_ELSEWHERE]
 #     [SOURCES <file>...])
 #
-# PRIVATE_RUNTIME installs the runtime library alone, for a library that
-# only Halvex's own libraries link: no headers, no link name.
+# SOVERSION, when the library's interface counts its versions apart from
+# VERSION, names the file and the SONAME (libname.so.<SOVERSION>); VERSION
+# stays the version resource's. PRIVATE_RUNTIME installs the runtime library
+# alone, for a library that only Halvex's own libraries link: no headers, no
+# link name. HEADERS_INSTALLED_ELSEWHERE is for a library whose INCLUDE_DIR
+# another one installs.
 #
 # Also defines the alias halvex::<name>.
 function(halvex_add_shared_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "PRIVATE_RUNTIME"
-                        "VERSION;DESCRIPTION;INCLUDE_DIR;EXPORT_DEFINE"
+  cmake_parse_arguments(PARSE_ARGV 1 arg
+                        "PRIVATE_RUNTIME;HEADERS_INSTALLED_ELSEWHERE"
+                        "VERSION;DESCRIPTION;INCLUDE_DIR;EXPORT_DEFINE;SOVERSION"
                         "SOURCES")
   if(NOT arg_VERSION OR NOT arg_DESCRIPTION OR NOT arg_INCLUDE_DIR)
     message(FATAL_ERROR "halvex_add_shared_library(${name}) needs VERSION, "
@@ -31,6 +37,11 @@ function(halvex_add_shared_library name)
   endif()
   cmake_path(ABSOLUTE_PATH arg_INCLUDE_DIR NORMALIZE)
   string(REGEX MATCH "^[0-9]+" soversion "${arg_VERSION}")
+  set(file_version ${arg_VERSION})
+  if(arg_SOVERSION)
+    set(soversion ${arg_SOVERSION})
+    set(file_version ${arg_SOVERSION})
+  endif()
 
   add_library(${name} SHARED ${arg_SOURCES})
   add_library(halvex::${name} ALIAS ${name})
@@ -45,7 +56,7 @@ function(halvex_add_shared_library name)
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    VERSION ${arg_VERSION}
+    VERSION ${file_version}
     SOVERSION ${soversion}
   )
   halvex_set_warnings(${name})
@@ -77,6 +88,8 @@ function(halvex_add_shared_library name)
             NAMELINK_COMPONENT development
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   )
-  install(DIRECTORY ${arg_INCLUDE_DIR}/
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+  if(NOT arg_HEADERS_INSTALLED_ELSEWHERE)
+    install(DIRECTORY ${arg_INCLUDE_DIR}/
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+  endif()
 endfunction()

@@ -14,7 +14,7 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
-  abigail-tools
+  abigail-tools llvm
 )
 
 case "${1:-test}" in

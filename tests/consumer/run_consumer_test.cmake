@@ -1,5 +1,6 @@
 # Configures, builds and runs a consumer project against an installed Halvex
-# with find_package(halvex CONFIG), and natively also with pkg-config.
+# with find_package(halvex CONFIG), and natively also with pkg-config: a C++
+# consumer of halvex and a C consumer of halvex_c.
 #   BUILD_DIR  a Halvex build, installed first into WORK_DIR/prefix; or
 #   PREFIX     an installed or unpacked Halvex, used as it is.
 #   CORE_PREFIX  where the core library is installed, when not in the prefix.
@@ -23,7 +24,8 @@ function(run)
   endif()
 endfunction()
 
-file(REMOVE_RECURSE ${WORK_DIR}/build ${WORK_DIR}/consumer_pkg_config)
+file(REMOVE_RECURSE ${WORK_DIR}/build ${WORK_DIR}/consumer_pkg_config
+     ${WORK_DIR}/consumer_c_pkg_config)
 if(DEFINED BUILD_DIR)
   set(PREFIX ${WORK_DIR}/prefix)
   file(REMOVE_RECURSE ${PREFIX})
@@ -52,15 +54,20 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     ${configure_options})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 
+set(consumers consumer consumer_c)
 if(WINE)
   # As a host runs: its executable beside the shipped DLLs.
-  file(COPY ${WORK_DIR}/build/consumer.exe DESTINATION ${PREFIX}/bin)
   unset(ENV{WINEPATH})
-  run(${WINE} ${PREFIX}/bin/consumer.exe)
-  file(REMOVE ${PREFIX}/bin/consumer.exe)
+  foreach(consumer IN LISTS consumers)
+    file(COPY ${WORK_DIR}/build/${consumer}.exe DESTINATION ${PREFIX}/bin)
+    run(${WINE} ${PREFIX}/bin/${consumer}.exe)
+    file(REMOVE ${PREFIX}/bin/${consumer}.exe)
+  endforeach()
   return()
 endif()
-run(${WORK_DIR}/build/consumer)
+foreach(consumer IN LISTS consumers)
+  run(${WORK_DIR}/build/${consumer})
+endforeach()
 
 find_program(pkg_config pkg-config REQUIRED)
 set(pkg_config_path)
@@ -75,13 +82,18 @@ foreach(prefix IN LISTS prefixes)
 endforeach()
 string(REPLACE ";" ":" pkg_config_path "${pkg_config_path}")
 set(ENV{PKG_CONFIG_PATH} ${pkg_config_path})
-execute_process(COMMAND ${pkg_config} --cflags --libs halvex
-                OUTPUT_VARIABLE flags RESULT_VARIABLE result
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "pkg-config does not know halvex")
-endif()
-separate_arguments(flags UNIX_COMMAND "${flags}")
-run(c++ -std=c++17 ${SOURCE_DIR}/consumer.cc ${flags} ${run_paths}
-    -o ${WORK_DIR}/consumer_pkg_config)
-run(${WORK_DIR}/consumer_pkg_config)
+foreach(row IN ITEMS "halvex c++ -std=c++17 consumer.cc consumer_pkg_config"
+                     "halvex_c cc -std=c99 consumer_c.c consumer_c_pkg_config")
+  separate_arguments(row)
+  list(POP_FRONT row package compiler standard source program)
+  execute_process(COMMAND ${pkg_config} --cflags --libs ${package}
+                  OUTPUT_VARIABLE flags RESULT_VARIABLE result
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "pkg-config does not know ${package}")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run(${compiler} ${standard} ${SOURCE_DIR}/${source} ${flags} ${run_paths}
+      -o ${WORK_DIR}/${program})
+  run(${WORK_DIR}/${program})
+endforeach()

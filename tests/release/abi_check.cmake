@@ -3,6 +3,7 @@
 # ABIDIFF. MODE=check fails on any change that could break a program linked
 # against the baseline's build; added functions pass. MODE=update rewrites
 # BASELINE, and refuses a breaking change that keeps the baseline's SONAME.
+# ABIDW_OPTIONS (a list, optional) go to ABIDW as well.
 foreach(variable ABIDW ABIDIFF LIBRARY HEADERS_DIRS BASELINE MODE WORK_DIR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")
@@ -20,7 +21,8 @@ endforeach()
 # Without paths and line numbers, so that moving code or building elsewhere
 # leaves the baseline as it is.
 execute_process(
-  COMMAND ${ABIDW} ${header_options} --drop-private-types --no-corpus-path
+  COMMAND ${ABIDW} ${header_options} ${ABIDW_OPTIONS}
+          --drop-private-types --no-corpus-path
           --no-comp-dir-path --no-show-locs --type-id-style hash
           --out-file ${current} ${LIBRARY}
   RESULT_VARIABLE result)

@@ -62,11 +62,12 @@ zip="dist/halvex-${version}-win64.zip"
 unpacked="${work}/win64"
 mkdir -p "${unpacked}"
 (cd "${unpacked}" && cmake -E tar xf "${root}/${zip}")
-expected_bin="halvex.dll halvex.exe libgcc_s_seh-1.dll libpellmar.dll libstdc++-6.dll libwinpthread-1.dll"
+expected_bin="halvex.dll halvex.exe halvex_c.dll libgcc_s_seh-1.dll libpellmar.dll libstdc++-6.dll libwinpthread-1.dll"
 actual_bin=$(cd "${unpacked}/bin" && LC_ALL=C ls | paste -sd' ')
 [ "${actual_bin}" = "${expected_bin}" ] \
   || fail "the ZIP's bin/ holds '${actual_bin}', not '${expected_bin}'"
-for library in libhalvex.dll.a libpellmar.dll.a cmake/halvex/halvexConfig.cmake \
+for library in libhalvex.dll.a libhalvex_c.dll.a halvex_c.lib libpellmar.dll.a \
+               cmake/halvex/halvexConfig.cmake \
                cmake/pellmar/pellmarConfig.cmake; do
   [ -f "${unpacked}/lib/${library}" ] || fail "the ZIP has no lib/${library}"
 done
@@ -78,7 +79,8 @@ for binary in "${unpacked}"/bin/*; do
   fi
 done
 debug_zip="dist/halvex-${version}-win64-debug.zip"
-for debug_file in bin/halvex.dll.debug bin/libpellmar.dll.debug bin/halvex.exe.debug; do
+for debug_file in bin/halvex.dll.debug bin/halvex_c.dll.debug bin/libpellmar.dll.debug \
+                  bin/halvex.exe.debug; do
   cmake -E tar tf "${debug_zip}" | grep -qx "${debug_file}" \
     || fail "${debug_zip} has no ${debug_file}"
 done

@@ -22,7 +22,8 @@ foreach(dll_path IN LISTS halvex_runtime_dlls)
   list(APPEND halvex_wine_path "Z:${dll_dir}")
 endforeach()
 list(APPEND halvex_wine_path
-     "Z:$<TARGET_FILE_DIR:halvex>" "Z:$<TARGET_FILE_DIR:pellmar::pellmar>")
+     "Z:$<TARGET_FILE_DIR:halvex>" "Z:$<TARGET_FILE_DIR:halvex_c>"
+     "Z:$<TARGET_FILE_DIR:pellmar::pellmar>")
 list(REMOVE_DUPLICATES halvex_wine_path)
 string(REPLACE ";" "\\;" halvex_wine_path "${halvex_wine_path}")
 

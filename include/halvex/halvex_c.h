@@ -1,0 +1,177 @@
+#ifndef HALVEX_HALVEX_C_H_
+#define HALVEX_HALVEX_C_H_
+
+/* Halvex's C interface: the same services as the C++ interface of
+   <halvex/utility.h>, for every compiler and language that calls C. It
+   shares the one process-wide state of the C++ library: a C caller and a C++
+   module of one process see the same lifecycle state, the same signals and
+   the same translations. Every function may be called from any thread.
+
+   Rules that every function follows:
+   - Booleans cross as int32_t: answers are 1 or 0, inputs take any nonzero
+     value as true.
+   - Every function that can fail returns one of the status codes below, and
+     no exception ever leaves the library.
+   - Text in and out is UTF-8 and ends with a zero byte. Input that is not
+     valid UTF-8 is HALVEX_E_ARGUMENT.
+   - Text out goes into the caller's `buffer` of `capacity` bytes. On
+     HALVEX_OK the buffer holds the text and a terminating zero. `*length`,
+     when `length` is not null, receives the text's length in bytes without
+     the zero, on HALVEX_OK and on HALVEX_E_BUFFER. On HALVEX_E_BUFFER the
+     buffer is not written at all. `buffer` may be null when `capacity` is
+     0: that asks for the length alone and answers HALVEX_E_BUFFER. A
+     negative capacity, or a null buffer with a capacity above 0, is
+     HALVEX_E_ARGUMENT. On any status but HALVEX_OK and HALVEX_E_BUFFER,
+     neither the buffer nor `*length` is written.
+   - The library never allocates memory that the caller frees. */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#if defined(HALVEX_C_BUILDING_LIBRARY)
+#define HALVEX_C_API __declspec(dllexport)
+#else
+#define HALVEX_C_API __declspec(dllimport)
+#endif
+#else
+#define HALVEX_C_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define HALVEX_C_ABI_VERSION 1
+
+/* clang-format off */
+/* Status codes: every function that can fail returns one. */
+#define HALVEX_OK 0
+#define HALVEX_E_ARGUMENT (-1)   /* a null pointer, a value out of range, text that is not UTF-8 */
+#define HALVEX_E_BUFFER (-2)     /* the buffer is too small; *length says what is needed */
+#define HALVEX_E_NOT_FOUND (-3)  /* no such handler, no such subscription */
+#define HALVEX_E_NO_MEMORY (-4)
+#define HALVEX_E_CALLBACK (-5)   /* a slot or the trace threw; the state was stored */
+#define HALVEX_E_INTERNAL (-6)   /* any other exception */
+/* clang-format on */
+
+/* HALVEX_C_ABI_VERSION of the library, which may be newer than the header. */
+HALVEX_C_API uint32_t halvex_abi_version(void);
+
+/* The library's version, "0.1.0"; static text. */
+HALVEX_C_API const char* halvex_version(void);
+
+/* The name of a status code, "HALVEX_E_BUFFER" for one, and "unknown status"
+   for any other value; static text. */
+HALVEX_C_API const char* halvex_status_name(int32_t status);
+
+/* ----------------------------------------------------------------------
+   Application lifecycle, as NotifyAppStateChanged and the predicates. */
+
+/* Stores `state` (any value: 0 uninitialized, 1 initialized, 2 running,
+   3 running, will terminate, 4 stopped, will terminate, 5 terminating),
+   traces it and calls every slot of the state signal on this thread.
+   HALVEX_E_CALLBACK when the trace or a C++ slot threw, HALVEX_E_NO_MEMORY
+   when memory ran out: the state is stored even then, and a slot that threw
+   kept the later ones from running. */
+HALVEX_C_API int32_t halvex_notify_app_state_changed(int32_t state);
+
+/* Calls every slot of the activated signal; nonzero is true.
+   HALVEX_E_CALLBACK or HALVEX_E_NO_MEMORY as above. */
+HALVEX_C_API int32_t halvex_notify_app_activated(int32_t activated);
+
+/* 1 or 0, as the C++ predicates answer. */
+HALVEX_C_API int32_t halvex_is_initialized(void);
+HALVEX_C_API int32_t halvex_is_event_loop_running(void);
+HALVEX_C_API int32_t halvex_will_terminate(void);
+HALVEX_C_API int32_t halvex_is_terminating(void);
+
+/* ----------------------------------------------------------------------
+   Subscriptions to the two signals.
+
+   A callback runs on the reporting thread, connected at the back of its
+   signal (ungrouped), so in the order of subscription among the other
+   ungrouped slots, C++ ones included. No lock of the library is held while
+   it runs; it may subscribe and unsubscribe, its own token included.
+
+   halvex_unsubscribe may be called from any thread and does not wait: no
+   report that begins after it returns calls the callback, while a call
+   already under way on another thread may still start once.
+
+   `release(user)`, when `release` is not null, runs exactly once per
+   subscription, after halvex_unsubscribe and after the last call of the
+   callback has returned, on whichever thread ends last (possibly a
+   reporting thread inside halvex_notify_*): that is where a binding may free
+   what `user` points to.
+
+   A successful subscribe sets `*token`, never 0 and never reused while the
+   library is loaded; a failed one sets no token and calls nothing.
+   Unsubscribing a token that is unknown or already unsubscribed is
+   HALVEX_E_NOT_FOUND.
+
+   Once a subscription was made, the library stays loaded until the process
+   ends, so that no signal is left holding its code. At the end of the
+   process every subscription still in place is disconnected and its release
+   runs: a binding must unsubscribe before its own runtime shuts down, since
+   its callbacks and releases cannot run after that. */
+
+typedef void (*halvex_state_callback)(int32_t state, void* user);
+typedef void (*halvex_activated_callback)(int32_t activated, void* user);
+typedef void (*halvex_release_callback)(void* user);
+
+/* HALVEX_E_ARGUMENT for a null callback or token. */
+HALVEX_C_API int32_t halvex_subscribe_app_state(halvex_state_callback callback,
+                                                void* user,
+                                                halvex_release_callback release,
+                                                uint64_t* token);
+HALVEX_C_API int32_t halvex_subscribe_app_activated(
+    halvex_activated_callback callback, void* user,
+    halvex_release_callback release, uint64_t* token);
+HALVEX_C_API int32_t halvex_unsubscribe(uint64_t token);
+
+/* ----------------------------------------------------------------------
+   Musical notes */
+
+/* As GetNoteFromFrequency: the note (0 to 12) nearest to `frequency` in
+   hertz, and through `octave`, when not null, its octave index. */
+HALVEX_C_API int32_t halvex_note_from_frequency(float frequency,
+                                                int32_t* octave);
+
+/* Exactly the text of GetNoteString for `note` 0 to 12 (the same names and
+   translations, the sharp sign where halvex_supports_sharp_symbol, and no
+   number for a negative octave), by the text-out rules above. A note
+   outside 0 to 12 is HALVEX_E_ARGUMENT. */
+HALVEX_C_API int32_t halvex_note_name(int32_t note, int32_t octave,
+                                      int32_t flats_only, char* buffer,
+                                      int32_t capacity, int32_t* length);
+
+HALVEX_C_API int32_t halvex_supports_sharp_symbol(void);
+HALVEX_C_API int32_t halvex_supports_flat_symbol(void);
+
+/* ----------------------------------------------------------------------
+   Native media handlers. An id is the GUID's text in upper case, for
+   example "60DF8553-00C8-4FD7-8A07-6F25E30AB79C". Answers follow the text-out
+   rules above. */
+
+/* The id of the handler at `index`; outside 0 to 12 HALVEX_E_ARGUMENT. */
+HALVEX_C_API int32_t halvex_native_handler_id(int32_t index, char* buffer,
+                                              int32_t capacity,
+                                              int32_t* length);
+
+/* The name ("ZeltWav") of the handler whose id is `id`, in either letter
+   case; HALVEX_E_NOT_FOUND for any other text. */
+HALVEX_C_API int32_t halvex_handler_name_from_id(const char* id, char* buffer,
+                                                 int32_t capacity,
+                                                 int32_t* length);
+
+/* The id of the handler named exactly (case and length) `name`;
+   HALVEX_E_NOT_FOUND for any other text. */
+HALVEX_C_API int32_t halvex_handler_id_from_name(const char* name, char* buffer,
+                                                 int32_t capacity,
+                                                 int32_t* length);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* HALVEX_HALVEX_C_H_ */
