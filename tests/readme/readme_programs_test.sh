@@ -101,7 +101,7 @@ build() {
     *.cc) c++ -std=c++17 "${source}" -o "${binary}" \
             $(pkg-config --cflags --libs halvex) -Wl,-rpath,"${libdir}" ;;
     *.c) cc -std=c99 "${source}" -o "${binary}" \
-           $(pkg-config --cflags --libs halvex-c) -Wl,-rpath,"${libdir}" ;;
+           $(pkg-config --cflags --libs halvex_c) -Wl,-rpath,"${libdir}" ;;
   esac
 }
 pids=()
