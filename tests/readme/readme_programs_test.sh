@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds every program of a Markdown file against the installed package, as
 # the file tells a reader to, runs it and compares what it prints with what
-# the file shows. A program is a fenced block marked cpp or c; one whose
-# first line is the fragment marker below continues the program before it
-# and is not built alone, and any other block must hold a main function. When
-# the next fenced block is marked text, it shows the program's standard output
-# and error together; otherwise the program must print nothing. In an
+# the file shows. A program is a fenced block marked cpp (or c++, cc, cxx)
+# or c; one whose first line is the fragment marker below continues the
+# program before it and is not built alone, and any other block must hold a
+# main function. When the next fenced block is marked text, it shows the
+# program's standard output and error together; otherwise the program must
+# print nothing. In an
 # expected line, <1234> stands for any decimal number, as the thread
 # identifier of a trace line; trailing CRs are dropped, since a terminal
 # shows none. Every program must exit with status 0.
@@ -43,6 +44,7 @@ awk -v dir="${work}/programs" -v marker="${fragment_marker}" '
     if (!in_block) {
       in_block = 1
       kind = substr($0, 4)
+      if (kind == "c++" || kind == "cc" || kind == "cxx") kind = "cpp"
       first = 1
       body = ""
       start = NR
