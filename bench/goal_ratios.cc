@@ -47,6 +47,9 @@ struct Run {
   double Cost(const std::string& name, const std::string& baseline) const {
     return Nanoseconds(name) / Nanoseconds(baseline);
   }
+  double Added(const std::string& name, const std::string& baseline) const {
+    return Nanoseconds(name) - Nanoseconds(baseline);
+  }
   double Scaling(const std::string& name) const {
     return Find(name + "/real_time/threads:8")
                .at("items_per_second")
@@ -244,6 +247,34 @@ const std::vector<Goal>& Goals() {
        [](const Run& r) {
          return r.RelativeScaling("media_handlers_bench",
                                   "BM_FromName/TranslateFromHumanReadable");
+       }},
+      {"halvex_note_from_frequency, ns over GetNoteFromFrequency",
+       "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added(
+             "c_interface_bench:BM_NoteFromFrequency/"
+             "halvex_note_from_frequency",
+             "c_interface_bench:BM_NoteFromFrequency/GetNoteFromFrequency");
+       }},
+      {"halvex_note_name C5, ns over GetNoteString and ToUtf8", "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_NoteNameC/Natural_C5",
+                        "c_interface_bench:BM_NoteNameCxx/Natural_C5");
+       }},
+      {"halvex_note_name sharp pair, ns over GetNoteString and ToUtf8",
+       "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_NoteNameC/SharpPair_ASharpBb4",
+                        "c_interface_bench:BM_NoteNameCxx/SharpPair_ASharpBb4");
+       }},
+      {"halvex_note_name, allocations per call beyond the C++ call's", "0",
+       [](const Run& r) {
+         return r.Allocations("c_interface_bench:BM_NoteNameC/Natural_C5") +
+                r.Allocations(
+                    "c_interface_bench:BM_NoteNameC/SharpPair_ASharpBb4") -
+                r.Allocations("c_interface_bench:BM_NoteNameCxx/Natural_C5") -
+                r.Allocations(
+                    "c_interface_bench:BM_NoteNameCxx/SharpPair_ASharpBb4");
        }},
       {"arithmetic loop, 8-to-1 (notes_bench)", "",
        [](const Run& r) { return r.Scaling("notes_bench:BM_ArithmeticLoop"); }},

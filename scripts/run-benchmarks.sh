@@ -15,13 +15,14 @@ bash scripts/install-deps.sh test
 # Each program, what it measures, and how long it took in a run on 15 cores:
 # a program prints nothing until its last repetition ends.
 programs=(lifecycle_bench notes_bench localizer_bench media_handlers_bench
-  guid_parse_bench)
+  guid_parse_bench c_interface_bench)
 declare -A subjects=(
   [lifecycle_bench]="the state report and the predicates"
   [notes_bench]="the note functions and the sharp sign"
   [localizer_bench]="the Localizer lookup"
   [media_handlers_bench]="the two handler translations"
   [guid_parse_bench]="the GUID parse"
+  [c_interface_bench]="the C interface's note calls beside the C++ ones"
 )
 declare -A estimates=(
   [lifecycle_bench]="1 min 40 s"
@@ -29,6 +30,7 @@ declare -A estimates=(
   [localizer_bench]="1 min 10 s"
   [media_handlers_bench]="1 min 40 s"
   [guid_parse_bench]="1 min 20 s"
+  [c_interface_bench]="1 min"
 )
 
 # The demo's configuration leaves the benchmarks off in the cache.

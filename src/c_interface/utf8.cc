@@ -112,7 +112,8 @@ std::size_t Utf8Length(const utility::U16String& text) noexcept {
   return length;
 }
 
-void EncodeUtf8(const utility::U16String& text, char* out) noexcept {
+std::size_t EncodeUtf8(const utility::U16String& text, char* out) noexcept {
+  char* const start = out;
   const auto put = [&out](std::uint32_t byte) {
     *out++ = static_cast<char>(static_cast<unsigned char>(byte));
   };
@@ -133,6 +134,7 @@ void EncodeUtf8(const utility::U16String& text, char* out) noexcept {
       put(0x80u | (point & 0x3Fu));
     }
   });
+  return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace halvex::c_interface

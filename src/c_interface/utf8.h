@@ -19,8 +19,9 @@ bool Utf8ToUtf16(const char* text, utility::U16String& out);
 // lone surrogate counts as U+FFFD.
 std::size_t Utf8Length(const utility::U16String& text) noexcept;
 
-// Writes Utf8Length(text) bytes to `out`, no terminating zero.
-void EncodeUtf8(const utility::U16String& text, char* out) noexcept;
+// Writes Utf8Length(text) bytes to `out`, no terminating zero, and answers
+// that length.
+std::size_t EncodeUtf8(const utility::U16String& text, char* out) noexcept;
 
 }  // namespace halvex::c_interface
 
