@@ -30,7 +30,7 @@ declare -A estimates=(
   [localizer_bench]="1 min 10 s"
   [media_handlers_bench]="1 min 40 s"
   [guid_parse_bench]="1 min 20 s"
-  [c_interface_bench]="1 min"
+  [c_interface_bench]="35 s"
 )
 
 # The demo's configuration leaves the benchmarks off in the cache.
