@@ -175,6 +175,7 @@ TEST(HalvexCliNameTest, GivesTheNoteString) {
       {{"name", "C0"}, "C0\n"},
       {{"name", "B#3"}, "C4\n"},
       {{"name", "Cb4"}, "B3\n"},
+      {{"name", "B2147483647"}, "B2147483647\n"},
   };
   for (const auto& row : cases) {
     const ToolRun run = RunTool(row.args);
@@ -207,6 +208,10 @@ TEST(HalvexCliNameTest, GivesTheNoteString) {
        "wanted, then the octave number: A4, C#5, Bb3)\n"},
       {{"name", "A99999999999"},
        "halvex name: the octave of 'A99999999999' is out of range (0 to "
+       "2147483647)\n"},
+      // C2147483648, whose octave number an int does not hold.
+      {{"name", "B#2147483647"},
+       "halvex name: the octave of 'B#2147483647' is out of range (0 to "
        "2147483647)\n"},
   };
   for (const auto& row : refused) {

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "quoted_text.h"
 #include "tool_run.h"
 #include "translation_check.h"
 
 namespace {
 
 using halvex::tool::FirstMalformedLine;
+using halvex::tool::Quoted;
 using halvex::tool::testing::Lines;
 using halvex::tool::testing::RunTool;
 using halvex::tool::testing::ToolRun;
@@ -87,8 +89,8 @@ TEST(HalvexCliTranslationsTest, FilesAreCheckedAndNamedWithTheLine) {
       RunTool({"note", "--translations", bad.path(), "440"});
   EXPECT_EQ(malformed.status, 2);
   EXPECT_EQ(malformed.out, "");
-  EXPECT_EQ(malformed.err, "halvex note: translations '" + bad.path() +
-                               "', line 3: no '=' between key and text\n");
+  EXPECT_EQ(malformed.err, "halvex note: translations " + Quoted(bad.path()) +
+                               ", line 3: no '=' between key and text\n");
   // Nothing of it was installed.
   EXPECT_EQ(RunTool({"name", "A4"}).out, "A4\n");
 
@@ -96,8 +98,9 @@ TEST(HalvexCliTranslationsTest, FilesAreCheckedAndNamedWithTheLine) {
   const ToolRun unreadable = RunTool({"freq", "--translations", missing, "A4"});
   EXPECT_EQ(unreadable.status, 3);
   EXPECT_EQ(unreadable.out, "");
-  EXPECT_EQ(unreadable.err, "halvex freq: cannot read translations '" +
-                                missing + "': No such file or directory\n");
+  EXPECT_EQ(unreadable.err, "halvex freq: cannot read translations " +
+                                Quoted(missing) +
+                                ": No such file or directory\n");
 #if !defined(_WIN32)
   const ToolRun directory = RunTool({"name", "--translations", "/", "A4"});
   EXPECT_EQ(directory.status, 3);

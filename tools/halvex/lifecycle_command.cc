@@ -28,7 +28,7 @@ void WriteTraceLine(const char* line, void* context) {
   static_cast<Console*>(context)->err << line << std::flush;
 }
 
-const char* YesNo(bool answer) { return answer ? "true" : "false"; }
+const char* TrueOrFalse(bool answer) { return answer ? "true" : "false"; }
 
 // Sends the state-change lines to the console while it lives, also when a
 // failed write ends the run early.
@@ -53,12 +53,14 @@ void RunLifecycle(bool trace, Console& console) {
   boost::signals2::scoped_connection connection =
       utility::GetAppStateSignal().connect([&](utility::AppState state) {
         console.out << "state " << static_cast<int>(state) << " " << currentName
-                    << ": IsInitialized=" << YesNo(utility::IsInitialized())
+                    << ": IsInitialized="
+                    << TrueOrFalse(utility::IsInitialized())
                     << " IsEventLoopRunning="
-                    << YesNo(utility::IsEventLoopRunning())
-                    << " WillTerminate=" << YesNo(utility::WillTerminate())
-                    << " IsTerminating=" << YesNo(utility::IsTerminating())
-                    << '\n'
+                    << TrueOrFalse(utility::IsEventLoopRunning())
+                    << " WillTerminate="
+                    << TrueOrFalse(utility::WillTerminate())
+                    << " IsTerminating="
+                    << TrueOrFalse(utility::IsTerminating()) << '\n'
                     << std::flush;
       });
   for (const NamedState& named : kStates) {

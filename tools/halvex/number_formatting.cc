@@ -58,7 +58,9 @@ nlohmann::json JsonNumber(float value) {
   if (!std::isfinite(value)) return nullptr;
   // The double nearest to the float's shortest text is what the JSON
   // writer, which writes doubles in their shortest form, shows as that text.
-  const double shown = std::strtod(ShortestText(value).c_str(), nullptr);
+  const std::string text = ShortestText(value);
+  double shown = 0;
+  std::from_chars(text.data(), text.data() + text.size(), shown);
   constexpr double kExactIntegers = 1e15;
   const bool whole = std::trunc(shown) == shown &&
                      std::fabs(shown) < kExactIntegers &&

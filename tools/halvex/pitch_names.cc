@@ -81,13 +81,16 @@ ReadName ReadNoteName(std::string_view text) {
   }
   if (!AllDigits(text)) return {NameReading::kNotAName, 0};
   const ParsedInteger octave = ParseInteger(text);
-  // The octave index, one less, must also fit an int.
   if (octave.kind != WholeNumber::kValid) {
     return {NameReading::kOutOfRange, 0};
   }
   const MidiNumber midi = MidiNumber{kSemitones} * (octave.value + 1LL) +
                           kLetterSemitones[letter - 'A'] + accidental;
   if (midi < kLowestNamedPitch) return {NameReading::kBelowC0, 0};
+  // B#2147483647 would be C2147483648, whose octave number is beyond.
+  if (FloorDivide(midi, kSemitones) - 1 > std::numeric_limits<int>::max()) {
+    return {NameReading::kOutOfRange, 0};
+  }
   return {NameReading::kValid, midi};
 }
 
