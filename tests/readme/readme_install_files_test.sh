@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Compares the table of installed files in a Markdown file with what an
-# install of the build holds, component by component. The table is the one
-# whose header reads "| component | files |"; each row names a component and
-# every file it installs, as `path` items relative to the prefix.
+# install of the build holds, component by component, for every component
+# the build installs. The table is the one whose header reads
+# "| component | files |"; each row names a component and every file it
+# installs, as `path` items relative to the prefix. When they differ, prints
+# the table as the install has it.
 #   readme_install_files_test.sh README BUILD_DIR WORK_DIR
 set -euo pipefail
 
@@ -18,14 +20,15 @@ work=$(realpath -m "$3")
 rm -rf "${work}"
 mkdir -p "${work}"
 
-# README rows as "component path" lines.
-awk '
+# README rows as "component path" lines, the components in the README's order.
+awk -v order="${work}/readme-order.txt" '
   /^\| component \| files \|$/ { in_table = 1; next }
   in_table && /^\|---/ { next }
   in_table && /^\|/ {
     split($0, cells, "|")
     component = cells[2]
     gsub(/[ `]/, "", component)
+    print component > order
     files = cells[3]
     while (match(files, /`[^`]+`/)) {
       print component, substr(files, RSTART + 1, RLENGTH - 2)
@@ -40,29 +43,34 @@ if [[ ! -s "${work}/readme.txt" ]]; then
   exit 1
 fi
 
-# Every component the README names, and the whole install, which must hold
-# nothing that no component lists.
+# Every component that the build's install scripts name.
+components=$(grep -rhoE 'CMAKE_INSTALL_COMPONENT STREQUAL "[^"]+"' \
+  --include=cmake_install.cmake "${build_dir}" | cut -d'"' -f2 | sort -u)
+if [[ -z "${components}" ]]; then
+  echo "${build_dir} installs no component" >&2
+  exit 1
+fi
 : >"${work}/installed.txt"
-for component in $(cut -d' ' -f1 "${work}/readme.txt" | sort -u); do
+for component in ${components}; do
   cmake --install "${build_dir}" --prefix "${work}/${component}" --strip \
     --component "${component}" >/dev/null
-  (cd "${work}/${component}" && find . -type f -printf "${component} %P\n") \
-    >>"${work}/installed.txt"
+  (cd "${work}/${component}" && find . \( -type f -o -type l \) \
+    -printf "${component} %P\n") >>"${work}/installed.txt"
 done
-cmake --install "${build_dir}" --prefix "${work}/all" --strip >/dev/null
-all_files=$(cd "${work}/all" && find . -type f | wc -l)
 sort -o "${work}/installed.txt" "${work}/installed.txt"
 
-status=0
-if ! diff --label README --label installed -u "${work}/readme.txt" \
+if diff --label README --label installed -u "${work}/readme.txt" \
   "${work}/installed.txt"; then
-  echo "the README's table of installed files differs from the install"
-  status=1
+  echo "$(wc -l <"${work}/installed.txt") installed files, as the README lists them"
+  exit 0
 fi
-listed=$(wc -l <"${work}/installed.txt")
-if ((all_files != listed)); then
-  echo "the whole install holds ${all_files} files, its components ${listed}"
-  status=1
-fi
-((status == 0)) && echo "${listed} installed files, as the README lists them"
-exit "${status}"
+echo "The README's table of installed files differs from the install, which holds:"
+echo "| component | files |"
+echo "|---|---|"
+for component in $(cat "${work}/readme-order.txt") ${components}; do
+  files=$(awk -v c="${component}" '$1 == c { printf "%s`%s`", sep, $2; sep = ", " }' \
+    "${work}/installed.txt")
+  [[ -n "${files}" ]] && echo "| \`${component}\` | ${files} |"
+  sed -i "/^${component} /d" "${work}/installed.txt"
+done
+exit 1
