@@ -25,12 +25,12 @@ declare -A subjects=(
   [c_interface_bench]="the C interface's note calls beside the C++ ones"
 )
 declare -A estimates=(
-  [lifecycle_bench]="1 min 40 s"
-  [notes_bench]="2 min"
+  [lifecycle_bench]="1 min 30 s"
+  [notes_bench]="1 min 50 s"
   [localizer_bench]="1 min 10 s"
-  [media_handlers_bench]="1 min 40 s"
+  [media_handlers_bench]="1 min 30 s"
   [guid_parse_bench]="1 min 20 s"
-  [c_interface_bench]="35 s"
+  [c_interface_bench]="30 s"
 )
 
 # The demo's configuration leaves the benchmarks off in the cache.
