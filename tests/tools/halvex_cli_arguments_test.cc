@@ -108,13 +108,18 @@ TEST(HalvexCliArgumentsTest, ReferencePitchMustKeepTheScalingFinite) {
       {"1e400", "is not a positive frequency in hertz"},
       {"nan", "is not a positive frequency in hertz"},
       {"x", "is not a positive frequency in hertz"},
+      {"", "is not a positive frequency in hertz"},
   };
   for (const auto& row : refused) {
-    const ToolRun run = RunTool({"note", "--a4", row.a4, "0"});
-    EXPECT_EQ(run.status, 2) << row.a4;
-    EXPECT_EQ(run.out, "") << row.a4;
-    EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
-                           row.why + "\n");
+    // Given apart and attached, "--a4=" included.
+    for (const ToolRun& run :
+         {RunTool({"note", "--a4", row.a4, "0"}),
+          RunTool({"note", std::string("--a4=") + row.a4, "--", "0"})}) {
+      EXPECT_EQ(run.status, 2) << row.a4;
+      EXPECT_EQ(run.out, "") << row.a4;
+      EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + row.a4 + "' " +
+                             row.why + "\n");
+    }
   }
   // The smallest accepted pitch: 0 Hz stays 0 Hz, and large values overflow
   // to infinity rather than to NaN.
@@ -137,14 +142,58 @@ TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
        "halvex handlers: unexpected argument 'x'\n"},
       {{"name", "1", "2", "3"}, "halvex name: unexpected argument '3'\n"},
       {{}, "halvex: A subcommand is required\n"},
+      // The closest known name, when one is close.
+      {{"nots", "440"},
+       "halvex: unknown subcommand 'nots'; did you mean 'note'?\n"},
+      {{"Handlers"},
+       "halvex: unknown subcommand 'Handlers'; did you mean 'handlers'?\n"},
+      {{"note", "--jsn", "440"},
+       "halvex note: unknown option '--jsn'; did you mean '--json'?\n"},
+      {{"name", "--flat", "A4"},
+       "halvex name: unknown option '--flat'; did you mean '--flats'?\n"},
+      {{"--verison"},
+       "halvex: unknown option '--verison'; did you mean '--version'?\n"},
+      {{"no"}, "halvex: unknown subcommand 'no'\n"},
+      // CLI11's own messages name the subcommand too.
+      {{"note", "--a4"}, "halvex note: --a4: 1 required HZ missing\n"},
+      {{"name"}, "halvex name: PITCH is required\n"},
+      {{"freq"}, "halvex freq: NAME is required\n"},
   };
   for (const auto& row : cases) {
     const ToolRun run = RunTool(row.args);
     EXPECT_EQ(run.status, 2) << row.err;
     EXPECT_EQ(run.out, "") << row.err;
-    EXPECT_EQ(run.err, row.err + "Run with --help for more information.\n");
+    // The second line names the help to read, with the same beginning.
+    const std::string who = row.err.substr(0, row.err.find(": "));
+    const std::string topic = who == "halvex" ? "" : " " + who.substr(7);
+    EXPECT_EQ(run.err, row.err + who + ": see 'halvex help" + topic + "'\n");
   }
   EXPECT_EQ(RunTool({"--help", "bogus"}).status, 0);
+}
+
+TEST(HalvexCliArgumentsTest, HelpAndVersionAtEveryLevel) {
+  const std::string version = RunTool({"--version"}).out;
+  ASSERT_EQ(version.rfind("halvex ", 0), 0u);
+  const std::string topHelp = RunTool({"--help"}).out;
+  EXPECT_EQ(RunTool({"help"}).out, topHelp);
+  for (const char* command :
+       {"note", "name", "freq", "handler", "handlers", "lifecycle", "help"}) {
+    const ToolRun run = RunTool({command, "--version"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out, version) << command;
+    EXPECT_NE(topHelp.find(command), std::string::npos) << command;
+    const ToolRun help = RunTool({"help", command});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out, RunTool({command, "--help"}).out) << command;
+  }
+  const ToolRun unknown = RunTool({"help", "nam"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err,
+            "halvex help: unknown subcommand 'nam'; did you mean 'name'?\n");
+  // What the help says of the numbering.
+  EXPECT_NE(topHelp.find("middle C = C4 = MIDI 60"), std::string::npos);
+  EXPECT_NE(RunTool({"name", "--help"}).out.find("middle C is Do4"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -103,16 +103,15 @@ TEST(HalvexCliQuotingTest, EveryMessageQuotingInputEscapesIt) {
            "native handler\n"},
       {{hostile},
        "",
-       "halvex: unknown subcommand " + shown +
-           "\nRun with --help for more information.\n"},
+       "halvex: unknown subcommand " + shown + "\nhalvex: see 'halvex help'\n"},
       {{"note", "--" + hostile},
        "",
        "halvex note: unknown option '--x\\x1B]0;t\\x07'"
-       "\nRun with --help for more information.\n"},
+       "\nhalvex note: see 'halvex help note'\n"},
       {{"name", "1", "2", hostile},
        "",
        "halvex name: unexpected argument " + shown +
-           "\nRun with --help for more information.\n"},
+           "\nhalvex name: see 'halvex help name'\n"},
   };
   for (const auto& row : cases) {
     const ToolRun run = RunTool(row.args, row.input);
@@ -136,7 +135,7 @@ TEST(HalvexCliQuotingTest, LongArgumentsAreCut) {
   EXPECT_EQ(converted.err,
             "halvex note: Could not convert: --json = \\x1B" +
                 longText.substr(0, 4 * kQuotedLengthLimit - prefix.size()) +
-                "...\nRun with --help for more information.\n");
+                "...\nhalvex note: see 'halvex help note'\n");
 }
 
 }  // namespace

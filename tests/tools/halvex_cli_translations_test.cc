@@ -69,6 +69,8 @@ TEST(HalvexCliTranslationsTest, ShippedLanguages) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err, "halvex name: --lang 'de' is none of fr, it, es\n");
+  EXPECT_EQ(RunTool({"name", "--lang", "", "C4"}).err,
+            "halvex name: --lang '' is none of fr, it, es\n");
 }
 
 TEST(HalvexCliTranslationsTest, FilesAreCheckedAndNamedWithTheLine) {

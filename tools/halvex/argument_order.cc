@@ -7,6 +7,14 @@
 #include "quoted_text.h"
 
 namespace halvex::tool {
+
+std::string HelpHint(const std::string& who) {
+  // "halvex note" asks "halvex help note".
+  const std::string topic = who.size() > 7 ? who.substr(7) : "";
+  return who + ": see 'halvex help" + (topic.empty() ? "" : " " + topic) +
+         "'\n";
+}
+
 namespace {
 
 bool IsOptionLike(const std::string& arg) {
@@ -45,7 +53,7 @@ std::size_t MostPositionals(const CLI::App& sub) {
 }
 
 std::string UsageError(const std::string& who, const std::string& what) {
-  return who + ": " + what + "\nRun with --help for more information.\n";
+  return who + ": " + what + "\n" + HelpHint(who);
 }
 
 std::string Unknown(const char* what, const std::string& typed,
@@ -127,9 +135,15 @@ OrderedArguments OrderArguments(const CLI::App& app,
                                  Unknown("option", arg, OptionNames(*sub)));
       return ordered;
     }
-    ordered.args.push_back(arg);
     const bool takesValue = option->get_items_expected_min() > 0;
     const bool valueAttached = arg.find('=') != std::string::npos;
+    if (takesValue && valueAttached && equals + 1 == arg.size()) {
+      // CLI11 would take the next argument for the empty "--a4=".
+      ordered.args.push_back(arg.substr(0, equals));
+      ordered.args.push_back("");
+      continue;
+    }
+    ordered.args.push_back(arg);
     if (takesValue && !valueAttached && i + 1 < args.size()) {
       ordered.args.push_back(args[++i]);
     }

@@ -25,6 +25,10 @@ struct OrderedArguments {
 OrderedArguments OrderArguments(const CLI::App& app,
                                 const std::vector<std::string>& args);
 
+// The line after a usage message of `who` ("halvex" or "halvex note"),
+// which names the help to read: "halvex note: see 'halvex help note'".
+std::string HelpHint(const std::string& who);
+
 }  // namespace halvex::tool
 
 #endif  // HALVEX_TOOLS_HALVEX_ARGUMENT_ORDER_H_

@@ -73,7 +73,8 @@ int ParseAndRun(CLI::App& app, const std::vector<std::string>& args,
     const std::string who =
         ordered.subcommand.empty() ? "halvex" : "halvex " + ordered.subcommand;
     console.err << who << ": " << Escaped(error.what(), kParseErrorLengthLimit)
-                << "\nRun with --help for more information.\n";
+                << '\n'
+                << HelpHint(who);
     return kBadUsage;
   }
   console.out.flush();

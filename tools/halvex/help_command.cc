@@ -17,7 +17,10 @@ void AddHelpCommand(CLI::App& app, Console& console, Outcome& outcome) {
       ->type_name("SUBCOMMAND");
   command->callback([&app, topic, &console, &outcome] {
     if (topic->empty()) {
-      console.out << app.help();
+      // Through the formatter: App::help would give the help of the help
+      // subcommand, the one that runs.
+      console.out << app.get_formatter()->make_help(&app, app.get_name(),
+                                                    CLI::AppFormatMode::Normal);
       return;
     }
     std::vector<std::string> names;

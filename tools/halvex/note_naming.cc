@@ -96,21 +96,21 @@ InstalledNaming::InstalledNaming(const NamingOptions& options,
                                  Outcome& outcome)
     : options_(options) {
   const std::string prefix = "halvex " + command + ": ";
-  if (!options.language.empty()) {
-    if (!IsShippedLanguage(options.language)) {
-      console.err << prefix << "--lang " << Quoted(options.language)
+  if (options.language) {
+    if (!IsShippedLanguage(*options.language)) {
+      console.err << prefix << "--lang " << Quoted(*options.language)
                   << " is none of fr, it, es\n";
       outcome.MarkBadUsage();
       return;
     }
     changed_ = true;
     const std::filesystem::path file =
-        console.languages / (options.language + ".txt");
+        console.languages / (*options.language + ".txt");
     if (!InstallFile(file, prefix, console, outcome)) return;
   }
-  if (!options.translations.empty()) {
+  if (options.translations) {
     changed_ = true;
-    const std::filesystem::path file = PathFromUtf8(options.translations);
+    const std::filesystem::path file = PathFromUtf8(*options.translations);
     if (!InstallFile(file, prefix, console, outcome)) return;
   }
   installed_ = true;

@@ -1,6 +1,7 @@
 #ifndef HALVEX_TOOLS_HALVEX_NOTE_NAMING_H_
 #define HALVEX_TOOLS_HALVEX_NOTE_NAMING_H_
 
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -15,8 +16,8 @@ namespace halvex::tool {
 struct NamingOptions {
   bool flatsOnly = false;
   bool ascii = false;
-  std::string translations;  // a translation file, UTF-8
-  std::string language;      // one of the shipped files: fr, it, es
+  std::optional<std::string> translations;  // a translation file, UTF-8
+  std::optional<std::string> language;  // one of the shipped files: fr, it, es
 };
 
 // --flats, --ascii, --lang and --translations.

@@ -11,7 +11,6 @@
 #endif
 
 #include "descriptor_buffers.h"
-#include "wide_console_buffer.h"
 
 namespace halvex::tool {
 namespace {
@@ -55,16 +54,25 @@ bool IsTerminal(int descriptor) {
 #endif
 }
 
-std::unique_ptr<std::streambuf> OutputBufferFor(int descriptor) {
+ConsoleAccess SystemConsoles() {
 #if defined(_WIN32)
-  const HANDLE handle = HandleOf(descriptor);
-  if (IsConsole(handle)) {
-    return std::make_unique<WideConsoleBuffer>(
-        [handle](const unsigned short* text, std::size_t length) {
-          return WriteToConsole(handle, text, length);
-        });
-  }
+  return {[](int descriptor) { return IsConsole(HandleOf(descriptor)); },
+          [](int descriptor) -> WideWriter {
+            const HANDLE handle = HandleOf(descriptor);
+            return [handle](const unsigned short* text, std::size_t length) {
+              return WriteToConsole(handle, text, length);
+            };
+          }};
+#else
+  return {[](int) { return false; }, [](int) { return WideWriter(); }};
 #endif
+}
+
+std::unique_ptr<std::streambuf> OutputBufferFor(int descriptor,
+                                                const ConsoleAccess& consoles) {
+  if (consoles.isConsole(descriptor)) {
+    return std::make_unique<WideConsoleBuffer>(consoles.writerFor(descriptor));
+  }
   return std::make_unique<DescriptorOutputBuffer>(descriptor);
 }
 
