@@ -1,18 +1,26 @@
 #include "subscription_table.h"
 
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace halvex::c_interface {
 namespace {
 
-SubscriptionTable subscriptions;
+alignas(SubscriptionTable) unsigned char storage[sizeof(SubscriptionTable)];
+SubscriptionTable& subscriptions = *new (storage) SubscriptionTable;
+
+struct CloseAtUnload {
+  ~CloseAtUnload() { subscriptions.Close(); }
+} closeAtUnload;
 
 }  // namespace
 
-SubscriptionTable::~SubscriptionTable() {
+void SubscriptionTable::Close() noexcept {
   std::unordered_map<std::uint64_t, boost::signals2::connection> remaining;
   {
     const std::lock_guard lock(mutex_);
+    closed_ = true;
     remaining.swap(connections_);
   }
   for (auto& [token, connection] : remaining) {
@@ -26,6 +34,7 @@ SubscriptionTable::~SubscriptionTable() {
 
 std::uint64_t SubscriptionTable::Reserve() {
   const std::lock_guard lock(mutex_);
+  if (closed_) throw std::logic_error("the library is unloading");
   const std::uint64_t token = lastToken_ + 1;
   connections_.emplace(token, boost::signals2::connection());
   lastToken_ = token;

@@ -18,11 +18,13 @@ class SubscriptionTable {
   SubscriptionTable() = default;
   SubscriptionTable(const SubscriptionTable&) = delete;
   SubscriptionTable& operator=(const SubscriptionTable&) = delete;
-  // Disconnects every subscription still in place.
-  ~SubscriptionTable();
+
+  // Disconnects every subscription still in place, and refuses new ones
+  // from then on.
+  void Close() noexcept;
 
   // A new token, never given before, for a subscription about to connect.
-  // Throws std::bad_alloc.
+  // Throws std::bad_alloc, and std::logic_error once closed.
   std::uint64_t Reserve();
 
   // Gives the reserved `token` its connection. False when the token was
@@ -41,10 +43,12 @@ class SubscriptionTable {
  private:
   std::mutex mutex_;
   std::uint64_t lastToken_ = 0;
+  bool closed_ = false;
   std::unordered_map<std::uint64_t, boost::signals2::connection> connections_;
 };
 
-// The table of this library, disconnected when it is unloaded.
+// The table of this library, closed when it is unloaded and never
+// destroyed, so that a call racing the end of the process finds it intact.
 SubscriptionTable& Subscriptions() noexcept;
 
 }  // namespace halvex::c_interface
