@@ -6,11 +6,13 @@
 //   goal_ratios RUN_FOLDER...
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -21,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+
+constexpr double kNotMeasured = std::numeric_limits<double>::quiet_NaN();
 
 // Median figures of one run, by benchmark name.
 struct Run {
@@ -70,8 +74,12 @@ struct Run {
         .at("items_per_second")
         .get<double>();
   }
+  // NaN when the run holds no count, as from a program that counts nothing.
   double Allocations(const std::string& name) const {
-    return Find(name + "/real_time/threads:1").at("allocs/call").get<double>();
+    const nlohmann::json& entry = Find(name + "/real_time/threads:1");
+    const auto count = entry.find("allocs/call");
+    if (count == entry.end() || !count->is_number()) return kNotMeasured;
+    return count->get<double>();
   }
 };
 
@@ -276,24 +284,36 @@ const std::vector<Goal>& Goals() {
   return goals;
 }
 
+std::string Figure(double value) {
+  if (std::isnan(value)) return "not measured";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", value);
+  return text;
+}
+
 void PrintGoals(const std::vector<Run>& runs) {
-  std::printf("%-72s %-13s %-8s %-17s runs\n", "figure", "goal", "median",
+  std::printf("%-72s %-13s %-12s %-17s runs\n", "figure", "goal", "median",
               "range");
   for (const Goal& goal : Goals()) {
     std::vector<double> values;
-    for (const Run& run : runs) values.push_back(goal.ratio(run));
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    const double median = sorted.size() % 2 == 1
-                              ? sorted[middle]
-                              : (sorted[middle - 1] + sorted[middle]) / 2;
-    char range[64];
-    std::snprintf(range, sizeof range, "%.3g-%.3g", sorted.front(),
-                  sorted.back());
-    std::printf("%-72s %-13s %-8.3g %-17s", goal.name, goal.limit, median,
-                range);
-    for (const double value : values) std::printf(" %.3g", value);
+    std::vector<double> measured;
+    for (const Run& run : runs) {
+      values.push_back(goal.ratio(run));
+      if (!std::isnan(values.back())) measured.push_back(values.back());
+    }
+    std::string median = Figure(kNotMeasured);
+    std::string range = median;
+    if (!measured.empty()) {
+      std::sort(measured.begin(), measured.end());
+      const std::size_t middle = measured.size() / 2;
+      median = Figure(measured.size() % 2 == 1
+                          ? measured[middle]
+                          : (measured[middle - 1] + measured[middle]) / 2);
+      range = Figure(measured.front()) + "-" + Figure(measured.back());
+    }
+    std::printf("%-72s %-13s %-12s %-17s", goal.name, goal.limit,
+                median.c_str(), range.c_str());
+    for (const double value : values) std::printf(" %s", Figure(value).c_str());
     std::printf("\n");
   }
 }
