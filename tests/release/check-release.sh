@@ -196,17 +196,29 @@ else
 fi
 
 echo "--- the archives built again elsewhere ---"
-# A copy of the tree (tracked files and new ones, as they are now) in a
+# A copy of the tree (tracked files and new ones, as they are now; in a tree
+# without a repository of its own, every file outside build/ and dist/) in a
 # folder of another name and length, built again later: every archive must
 # come out with the same bytes.
 copy="${work}/reproduce/another-folder-for-the-same-commit"
 mkdir -p "${copy}"
-git ls-files -z --cached --others --exclude-standard \
+tree_files() {
+  local top
+  top=$(git rev-parse --show-toplevel 2>/dev/null || true)
+  if [[ -n "${top}" && "${top}" -ef . ]]; then
+    git ls-files -z --cached --others --exclude-standard
+  else
+    find . \( -path ./build -o -path ./dist -o -path ./.git \) -prune -o \
+      -type f -print0
+  fi
+}
+tree_files \
   | (while IFS= read -r -d '' file; do [ -e "${file}" ] && printf '%s\0' "${file}"; done) \
   | xargs -0 cp --parents -t "${copy}"
-# The time scripts/build-release.sh took for the first build.
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-SOURCE_DATE_EPOCH=${epoch} bash "${copy}/scripts/build-release.sh" \
+# The time scripts/build-release.sh took for the first build: the commit's,
+# or without a repository its fixed default, which the copy takes too.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || true)}
+env ${epoch:+SOURCE_DATE_EPOCH=${epoch}} bash "${copy}/scripts/build-release.sh" \
   > "${work}/reproduce/build.log" 2>&1 \
   || { tail -n 30 "${work}/reproduce/build.log"; fail "the second build failed"; }
 (cd dist && sha256sum -- * | sort -k2) > "${work}/reproduce/first.sha256"
