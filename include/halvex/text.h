@@ -12,23 +12,18 @@
 
 namespace halvex::utility {
 
-// `text` in UTF-8. A surrogate pair becomes its one code point; a lone
-// surrogate, high or low, becomes U+FFFD, so the result is always valid
-// UTF-8. Every other code unit, U+0000 included, is kept. Reads only the
-// string's size and code units, whatever core library provides U16String.
-// Throws std::bad_alloc when the allocator fails.
-inline std::string ToUtf8(const U16String& text) {
+namespace internal {
+
+// Calls `put` with each byte of `text` in UTF-8, as ToUtf8 gives them: for
+// the C interface too, which writes them into a caller's buffer.
+template <class Put>
+void ForEachUtf8Byte(const U16String& text, Put put) {
   constexpr std::uint32_t kReplacement = 0xFFFD;
   const auto isHigh = [](std::uint32_t unit) {
     return unit >= 0xD800 && unit < 0xDC00;
   };
   const auto isLow = [](std::uint32_t unit) {
     return unit >= 0xDC00 && unit < 0xE000;
-  };
-  std::string out;
-  out.reserve(text.size());
-  const auto put = [&out](std::uint32_t byte) {
-    out.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
   };
   const std::size_t size = text.size();
   for (std::size_t i = 0; i < size; ++i) {
@@ -58,6 +53,21 @@ inline std::string ToUtf8(const U16String& text) {
       put(0x80u | (point & 0x3Fu));
     }
   }
+}
+
+}  // namespace internal
+
+// `text` in UTF-8. A surrogate pair becomes its one code point; a lone
+// surrogate, high or low, becomes U+FFFD, so the result is always valid
+// UTF-8. Every other code unit, U+0000 included, is kept. Reads only the
+// string's size and code units, whatever core library provides U16String.
+// Throws std::bad_alloc when the allocator fails.
+inline std::string ToUtf8(const U16String& text) {
+  std::string out;
+  out.reserve(text.size());
+  internal::ForEachUtf8Byte(text, [&out](std::uint32_t byte) {
+    out.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
+  });
   return out;
 }
 

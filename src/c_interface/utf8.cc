@@ -2,42 +2,10 @@
 
 #include <cstdint>
 
+#include <halvex/text.h>
+
 namespace halvex::c_interface {
 namespace {
-
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(std::uint32_t unit) {
-  return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool IsLowSurrogate(std::uint32_t unit) {
-  return unit >= 0xDC00 && unit < 0xE000;
-}
-
-// Calls `put` with each code point of `text`, pairs joined and lone
-// surrogates replaced.
-template <class Put>
-void ForEachCodePoint(const utility::U16String& text, Put put) {
-  const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t point = text[i];
-    if (IsHighSurrogate(point) && i + 1 < size && IsLowSurrogate(text[i + 1])) {
-      point = 0x10000u + ((point - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
-      ++i;
-    } else if (IsHighSurrogate(point) || IsLowSurrogate(point)) {
-      point = kReplacement;
-    }
-    put(point);
-  }
-}
-
-std::size_t EncodedSize(std::uint32_t point) {
-  if (point < 0x80) return 1;
-  if (point < 0x800) return 2;
-  if (point < 0x10000) return 3;
-  return 4;
-}
 
 // The code point that starts at `text`, and through `size` its length in
 // bytes; false for anything but the shortest form of a scalar value.
@@ -107,32 +75,15 @@ bool Utf8ToUtf16(const char* text, utility::U16String& out) {
 
 std::size_t Utf8Length(const utility::U16String& text) noexcept {
   std::size_t length = 0;
-  ForEachCodePoint(
-      text, [&length](std::uint32_t point) { length += EncodedSize(point); });
+  utility::internal::ForEachUtf8Byte(text,
+                                     [&length](std::uint32_t) { ++length; });
   return length;
 }
 
 std::size_t EncodeUtf8(const utility::U16String& text, char* out) noexcept {
   char* const start = out;
-  const auto put = [&out](std::uint32_t byte) {
+  utility::internal::ForEachUtf8Byte(text, [&out](std::uint32_t byte) {
     *out++ = static_cast<char>(static_cast<unsigned char>(byte));
-  };
-  ForEachCodePoint(text, [&put](std::uint32_t point) {
-    if (point < 0x80) {
-      put(point);
-    } else if (point < 0x800) {
-      put(0xC0u | (point >> 6));
-      put(0x80u | (point & 0x3Fu));
-    } else if (point < 0x10000) {
-      put(0xE0u | (point >> 12));
-      put(0x80u | ((point >> 6) & 0x3Fu));
-      put(0x80u | (point & 0x3Fu));
-    } else {
-      put(0xF0u | (point >> 18));
-      put(0x80u | ((point >> 12) & 0x3Fu));
-      put(0x80u | ((point >> 6) & 0x3Fu));
-      put(0x80u | (point & 0x3Fu));
-    }
   });
   return static_cast<std::size_t>(out - start);
 }

@@ -38,6 +38,25 @@ static void check_name(int32_t note, int32_t octave, int32_t flats_only,
         (int)octave, (int)flats_only, buffer, (int)length, expected);
 }
 
+struct name_case {
+  int32_t note;
+  int32_t octave;
+  int32_t flats_only;
+  const char* expected; /* with '#' for the sharp sign */
+};
+
+static void check_name_cases(const struct name_case* cases, size_t count,
+                             const char* what) {
+  const char* const sharp =
+      halvex_supports_sharp_symbol() ? "\xE2\x99\xAF" : "#";
+  for (size_t i = 0; i < count; ++i) {
+    char expected[kBufferSize];
+    with_sharp(cases[i].expected, sharp, expected);
+    check_name(cases[i].note, cases[i].octave, cases[i].flats_only, expected,
+               what);
+  }
+}
+
 static const char* const kDefaultNames[13][2] = {
     {"A", "A"}, {"A#/Bb", "Bb"}, {"B", "B"}, {"C", "C"}, {"C#/Db", "Db"},
     {"D", "D"}, {"D#/Eb", "Eb"}, {"E", "E"}, {"F", "F"}, {"F#/Gb", "Gb"},
@@ -78,14 +97,7 @@ static void check_sharp_signs(void) {
 }
 
 static void check_octave_numbers(void) {
-  const char* const sharp =
-      halvex_supports_sharp_symbol() ? "\xE2\x99\xAF" : "#";
-  static const struct {
-    int32_t note;
-    int32_t octave;
-    int32_t flats_only;
-    const char* expected;
-  } cases[] = {
+  static const struct name_case cases[] = {
       {0, 4, 0, "A4"},
       {2, 4, 0, "B4"},
       {3, 4, 0, "C5"},
@@ -98,12 +110,7 @@ static void check_octave_numbers(void) {
       {5, -1, 0, "D"},
       {5, INT_MIN, 0, "D"},
   };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    char expected[kBufferSize];
-    with_sharp(cases[i].expected, sharp, expected);
-    check_name(cases[i].note, cases[i].octave, cases[i].flats_only, expected,
-               "octave number");
-  }
+  check_name_cases(cases, sizeof cases / sizeof cases[0], "octave number");
   static const int32_t outside[] = {-1, 13, INT_MIN, INT_MAX};
   for (size_t i = 0; i < sizeof outside / sizeof outside[0]; ++i) {
     char buffer[kBufferSize] = "kept";
@@ -124,14 +131,7 @@ static void check_translations(void) {
             "$$$/halvex/MusicalNotes/D=R\xC3\xA9\n"
             "$$$/halvex/MusicalNotes/G=\xF0\x9D\x84\x9E\n"),
         "the translations were refused");
-  const char* const sharp =
-      halvex_supports_sharp_symbol() ? "\xE2\x99\xAF" : "#";
-  static const struct {
-    int32_t note;
-    int32_t octave;
-    int32_t flats_only;
-    const char* expected;
-  } cases[] = {
+  static const struct name_case cases[] = {
       {0, 4, 0, "La4"},
       {1, 4, 0, "La#/Sib4"},
       {1, 4, 1, "Sib4"},
@@ -143,12 +143,7 @@ static void check_translations(void) {
       {10, -1, 0, "\xF0\x9D\x84\x9E"},
       {11, 1, 0, "\xF0\x9D\x84\x9E#/Lab2"},
   };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    char expected[kBufferSize];
-    with_sharp(cases[i].expected, sharp, expected);
-    check_name(cases[i].note, cases[i].octave, cases[i].flats_only, expected,
-               "translated");
-  }
+  check_name_cases(cases, sizeof cases / sizeof cases[0], "translated");
   helper_clear_translations();
   check_name(0, 4, 0, "A4", "after the translations were cleared");
 }

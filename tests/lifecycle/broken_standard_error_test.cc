@@ -11,6 +11,7 @@
 namespace {
 
 namespace hu = halvex::utility;
+using halvex::testing::kRefusingStandardErrors;
 using halvex::testing::StandardError;
 using halvex::testing::StandardErrorRedirect;
 
@@ -25,16 +26,8 @@ TEST(BrokenStandardErrorTest, AReportRunsItsSlotsWhenTheTraceLineIsRefused) {
       hu::GetAppStateSignal().connect([&](hu::AppState) { ++slotsRun; });
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                      "halvex_broken_standard_error_test.txt";
-  const StandardError refusals[] = {
-    StandardError::kReadOnly,
-    StandardError::kClosed,
-#if !defined(_WIN32)
-    StandardError::kFull,
-    StandardError::kFullBuffered,
-#endif
-  };
   int reports = 0;
-  for (const StandardError refusal : refusals) {
+  for (const StandardError refusal : kRefusingStandardErrors) {
     SCOPED_TRACE(static_cast<int>(refusal));
     { std::ofstream(path, std::ios::binary) << "read only\n"; }
     StandardErrorRedirect redirect(refusal, path);

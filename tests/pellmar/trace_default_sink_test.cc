@@ -14,6 +14,7 @@ namespace {
 
 namespace trace = pellmar::trace;
 
+using halvex::testing::kRefusingStandardErrors;
 using halvex::testing::StandardError;
 using halvex::testing::StandardErrorRedirect;
 
@@ -55,15 +56,7 @@ TEST_F(DefaultTraceSinkTest, WritesTheBytesUnchanged) {
 // A broken standard error must not stop the report that traced: the line is
 // dropped, never comes out later, and the next line is written.
 TEST_F(DefaultTraceSinkTest, ARefusedLineIsDroppedAndTheNextOneWritten) {
-  const StandardError refusals[] = {
-    StandardError::kReadOnly,
-    StandardError::kClosed,
-#if !defined(_WIN32)
-    StandardError::kFull,
-    StandardError::kFullBuffered,
-#endif
-  };
-  for (const StandardError refusal : refusals) {
+  for (const StandardError refusal : kRefusingStandardErrors) {
     SCOPED_TRACE(static_cast<int>(refusal));
     { std::ofstream(path_, std::ios::binary) << "read only\n"; }
     {

@@ -25,6 +25,17 @@ enum class StandardError {
   kFullBuffered,  // a full device behind a fully buffered stream
 };
 
+// Every kind of standard error that refuses what is written to it, on this
+// system.
+inline constexpr StandardError kRefusingStandardErrors[] = {
+    StandardError::kReadOnly,
+    StandardError::kClosed,
+#if !defined(_WIN32)
+    StandardError::kFull,
+    StandardError::kFullBuffered,
+#endif
+};
+
 class StandardErrorRedirect {
  public:
 #if defined(_WIN32)
