@@ -53,6 +53,7 @@ extern "C" {
 #define HALVEX_E_NO_MEMORY (-4)
 #define HALVEX_E_CALLBACK (-5)   /* a slot or the trace threw; the state was stored */
 #define HALVEX_E_INTERNAL (-6)   /* any other exception */
+#define HALVEX_E_SHUTDOWN (-7)   /* the process is ending: see "The end of the process" */
 /* clang-format on */
 
 /* HALVEX_C_ABI_VERSION of the library, which may be newer than the header. */
@@ -68,8 +69,17 @@ HALVEX_C_API const char* halvex_status_name(int32_t status);
 /* ----------------------------------------------------------------------
    Application lifecycle, as NotifyAppStateChanged and the predicates. */
 
-/* Stores `state` (any value: 0 uninitialized, 1 initialized, 2 running,
-   3 running, will terminate, 4 stopped, will terminate, 5 terminating),
+/* clang-format off */
+/* The lifecycle states, with the values of the C++ AppState. */
+#define HALVEX_APP_STATE_UNINITIALIZED 0
+#define HALVEX_APP_STATE_INITIALIZED 1
+#define HALVEX_APP_STATE_RUNNING 2
+#define HALVEX_APP_STATE_RUNNING_WILL_TERMINATE 3
+#define HALVEX_APP_STATE_STOPPED_WILL_TERMINATE 4
+#define HALVEX_APP_STATE_TERMINATING 5
+/* clang-format on */
+
+/* Stores `state` (any value, one of the HALVEX_APP_STATE_ names or not),
    traces it and calls every slot of the state signal on this thread.
    HALVEX_E_CALLBACK when the trace or a C++ slot threw, HALVEX_E_NO_MEMORY
    when memory ran out: the state is stored even then, and a slot that threw
@@ -110,10 +120,28 @@ HALVEX_C_API int32_t halvex_is_terminating(void);
    HALVEX_E_NOT_FOUND.
 
    Once a subscription was made, the library stays loaded until the process
-   ends, so that no signal is left holding its code. At the end of the
-   process every subscription still in place is disconnected and its release
-   runs: a binding must unsubscribe before its own runtime shuts down, since
-   its callbacks and releases cannot run after that. */
+   ends, so that no signal is left holding its code.
+
+   The end of the process. Other threads may still be calling when the
+   process ends. The library's exit step runs before libhalvex destroys its
+   signals: from then on halvex_notify_*, halvex_subscribe_* and
+   halvex_unsubscribe answer HALVEX_E_SHUTDOWN without touching the signals,
+   and the step waits, for at most about one second in all, until the calls
+   already inside those functions have returned. Then every subscription
+   still in place is disconnected and its release runs. A callback that has
+   not returned by then, or a callback that calls exit, is the host's own:
+   the signals are destroyed under it. The exit step runs when `exit` is
+   called or `main` returns on Linux, and when the library is unloaded by
+   FreeLibrary on Windows. When Windows ends the process (ExitProcess, which
+   `main` returning calls), the other threads are already gone and may have
+   left locks held and the heap half-changed, so the DLLs take no lock and
+   free nothing: no subscription is disconnected and no release runs. A
+   binding therefore unsubscribes before its own runtime shuts down, since
+   its callbacks and releases cannot run after that.
+
+   The C++ interface keeps its own contract: the references that
+   GetAppStateSignal and GetAppActivatedSignal return must not be used once
+   the exit step began; only the C interface refuses calls then. */
 
 typedef void (*halvex_state_callback)(int32_t state, void* user);
 typedef void (*halvex_activated_callback)(int32_t activated, void* user);
