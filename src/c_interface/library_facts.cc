@@ -32,6 +32,8 @@ const char* halvex_status_name(std::int32_t status) {
       return "HALVEX_E_CALLBACK";
     case HALVEX_E_INTERNAL:
       return "HALVEX_E_INTERNAL";
+    case HALVEX_E_SHUTDOWN:
+      return "HALVEX_E_SHUTDOWN";
     default:
       return "unknown status";
   }

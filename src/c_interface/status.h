@@ -7,16 +7,26 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
 #include <halvex/halvex_c.h>
 
 namespace halvex::c_interface {
 
 // `work` answers a status; an exception becomes HALVEX_E_NO_MEMORY for
-// std::bad_alloc and `otherwise` for anything else.
+// std::bad_alloc and `otherwise` for anything else. A thread that is being
+// ended (pthread_exit, or a runtime ending its threads from inside a
+// callback) unwinds on through: that is no exception of the library's.
 template <class Work>
-std::int32_t Guarded(std::int32_t otherwise, Work&& work) noexcept {
+std::int32_t Guarded(std::int32_t otherwise, Work&& work) {
   try {
     return work();
+#if defined(__GLIBCXX__)
+  } catch (const abi::__forced_unwind&) {
+    throw;
+#endif
   } catch (const std::bad_alloc&) {
     return HALVEX_E_NO_MEMORY;
   } catch (...) {
@@ -25,7 +35,7 @@ std::int32_t Guarded(std::int32_t otherwise, Work&& work) noexcept {
 }
 
 template <class Work>
-std::int32_t Guarded(Work&& work) noexcept {
+std::int32_t Guarded(Work&& work) {
   return Guarded(HALVEX_E_INTERNAL, static_cast<Work&&>(work));
 }
 

@@ -10,10 +10,6 @@ namespace {
 alignas(SubscriptionTable) unsigned char storage[sizeof(SubscriptionTable)];
 SubscriptionTable& subscriptions = *new (storage) SubscriptionTable;
 
-struct CloseAtUnload {
-  ~CloseAtUnload() { subscriptions.Close(); }
-} closeAtUnload;
-
 }  // namespace
 
 void SubscriptionTable::Close() noexcept {

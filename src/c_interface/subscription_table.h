@@ -47,8 +47,8 @@ class SubscriptionTable {
   std::unordered_map<std::uint64_t, boost::signals2::connection> connections_;
 };
 
-// The table of this library, closed when it is unloaded and never
-// destroyed, so that a call racing the end of the process finds it intact.
+// The table of this library, closed by the exit step and never destroyed, so
+// that a call racing the end of the process finds it intact.
 SubscriptionTable& Subscriptions() noexcept;
 
 }  // namespace halvex::c_interface

@@ -6,11 +6,13 @@
 #include <halvex/halvex_c.h>
 #include <halvex/utility.h>
 
+#include "exit_gate.h"
 #include "module_pin.h"
 #include "status.h"
 #include "subscription_table.h"
 
 namespace hu = halvex::utility;
+using halvex::c_interface::GatePass;
 using halvex::c_interface::Guarded;
 using halvex::c_interface::PinThisLibrary;
 using halvex::c_interface::Subscriptions;
@@ -57,6 +59,8 @@ template <class Value, class Signal, class Callback>
 std::int32_t Subscribe(Signal& signal, Callback callback, void* user,
                        halvex_release_callback release, std::uint64_t* token) {
   if (callback == nullptr || token == nullptr) return HALVEX_E_ARGUMENT;
+  const GatePass pass;
+  if (!pass) return HALVEX_E_SHUTDOWN;
   return Guarded([&] {
     if (!PinThisLibrary()) return HALVEX_E_INTERNAL;
     const auto record =
@@ -101,6 +105,8 @@ std::int32_t halvex_subscribe_app_activated(halvex_activated_callback callback,
 }
 
 std::int32_t halvex_unsubscribe(std::uint64_t token) {
+  const GatePass pass;
+  if (!pass) return HALVEX_E_SHUTDOWN;
   return Guarded([token] {
     boost::signals2::connection connection;
     if (!Subscriptions().Remove(token, connection)) return HALVEX_E_NOT_FOUND;

@@ -5,6 +5,7 @@
 #include <halvex/utility.h>
 
 #include "media_handlers/handler_name_table.h"
+#include "platform/process_end.h"
 
 namespace halvex::media_handlers {
 namespace {
@@ -47,16 +48,19 @@ HandlerIdByName BuildHandlerIdByName() {
 // leaves the static's own storage unwritten. ThreadSanitizer needs this: it
 // does not see the retry of an initialisation wait for the attempt that threw,
 // and would report their writes to the same storage as a race.
+//
+// Freeing a map's nodes at the end of a Windows process could meet the heap
+// as a killed thread left it, so they are kept then.
 const HandlerNameById& GetHandlerNameById() {
-  static const HandlerNameById map(BuildHandlerNameById(),
-                                   HandlerNameById::allocator_type());
-  return map;
+  static const platform::KeptAtProcessEnd<HandlerNameById> map(
+      BuildHandlerNameById(), HandlerNameById::allocator_type());
+  return map.Get();
 }
 
 const HandlerIdByName& GetHandlerIdByName() {
-  static const HandlerIdByName map(BuildHandlerIdByName(),
-                                   HandlerIdByName::allocator_type());
-  return map;
+  static const platform::KeptAtProcessEnd<HandlerIdByName> map(
+      BuildHandlerIdByName(), HandlerIdByName::allocator_type());
+  return map.Get();
 }
 
 }  // namespace halvex::media_handlers

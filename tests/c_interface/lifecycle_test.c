@@ -48,8 +48,9 @@ static void check_facts(void) {
       {HALVEX_E_NO_MEMORY, "HALVEX_E_NO_MEMORY"},
       {HALVEX_E_CALLBACK, "HALVEX_E_CALLBACK"},
       {HALVEX_E_INTERNAL, "HALVEX_E_INTERNAL"},
+      {HALVEX_E_SHUTDOWN, "HALVEX_E_SHUTDOWN"},
       {1, "unknown status"},
-      {-7, "unknown status"},
+      {-8, "unknown status"},
       {INT32_MIN, "unknown status"},
       {INT32_MAX, "unknown status"},
   };

@@ -1,6 +1,7 @@
 /* A subscription still in place when the process ends: the library
-   disconnects it and its release runs before the library's code is gone.
-   CTest looks for the release's line on standard output. */
+   disconnects it and its release runs before the library's code is gone,
+   except where Windows ends the process, which runs no release. CTest looks
+   for the release's line on standard output. */
 
 #include <stdio.h>
 

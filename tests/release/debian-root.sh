@@ -12,13 +12,23 @@ if [ -f "${tarball}" ]; then
   exit 0
 fi
 
-# The first Debian mirror of apt's own sources, one-line or deb822 form.
-mirror=$(
-  { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
-      | awk '$1 == "deb" && $0 ~ /bookworm/ { for (i = 2; i <= NF; i++) if ($i ~ /^https?:/) { print $i; exit } }'
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null \
-      | awk '/^URIs:/ { print $2 }'
-  } | grep -v -e security -e '^$' | head -n1)
+# Every failure says what failed: set -e alone would end the script silently.
+trap 'echo "debian-root: line ${LINENO}: \"${BASH_COMMAND}\" failed" >&2' ERR
+
+# The first Debian mirror of apt's own sources, one-line or deb822 form;
+# either kind of file may be absent.
+apt_sources() {
+  local file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "${file}" ] || continue
+    awk '$1 == "deb" && $0 ~ /bookworm/ { for (i = 2; i <= NF; i++) if ($i ~ /^https?:/) print $i }' "${file}"
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "${file}" ] || continue
+    awk '/^URIs:/ { for (i = 2; i <= NF; i++) print $i }' "${file}"
+  done
+}
+mirror=$(apt_sources | grep -v -e security -e '^$' | head -n1 || true)
 [ -n "${mirror}" ] || { echo "debian-root: apt names no Debian mirror" >&2; exit 1; }
 
 mkdir -p "${cache_dir}"
