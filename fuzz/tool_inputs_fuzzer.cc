@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the tool's readers of its own inputs. The
-// translation check must refuse exactly what the core library's Localizer
-// refuses, and name a line that is neither blank nor a comment and has no
-// "="; a note name read must be a pitch from C0 up that its own spelling,
-// with sharps and with flats, reads back as.
+// translation check must refuse what the core library's Localizer refuses,
+// and more only for a NUL: it names a line that holds a NUL, or one that is
+// neither blank nor a comment and has no "="; a note name read must be a pitch
+// from C0 up that its own spelling, with sharps and with flats, reads back as.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,16 +40,27 @@ std::string_view LineOf(std::string_view text, std::size_t number) {
 }
 
 void CheckTranslations(std::string_view text) {
-  const std::size_t malformed = halvex::tool::FirstMalformedLine(text);
+  using halvex::tool::LineFault;
+  const halvex::tool::MalformedLine malformed =
+      halvex::tool::FirstMalformedLine(text);
   pellmar::config::Localizer& localizer = pellmar::config::Localizer::Get();
   const bool installed =
       localizer.InstallTranslations(text.data(), text.size());
   // Each input starts from none, so that the table stays small.
   localizer.ClearTranslations();
-  Require(installed == (malformed == 0),
-          "the tool refuses what the Localizer refuses");
-  if (malformed == 0) return;
-  const std::string_view line = LineOf(text, malformed);
+  Require((malformed.number == 0) == (malformed.fault == LineFault::kNone),
+          "a fault names its line");
+  if (malformed.fault == LineFault::kNone) {
+    Require(installed, "the Localizer takes what the tool takes");
+    return;
+  }
+  const std::string_view line = LineOf(text, malformed.number);
+  if (malformed.fault == LineFault::kNul) {
+    Require(line.find('\0') != std::string_view::npos,
+            "the named line holds a NUL");
+    return;
+  }
+  Require(!installed, "the Localizer refuses what the tool refuses");
   Require(line.find_first_not_of(" \t") != std::string_view::npos,
           "the named line is not blank");
   Require(line[0] != '#', "the named line is no comment");

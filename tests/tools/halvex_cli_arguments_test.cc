@@ -1,11 +1,15 @@
 // How the tool reads its arguments: "--" anywhere, numbers that begin with
-// "-", numbers beyond the range of a double, unknown names.
+// "-", numbers beyond the range of a double, unknown names, and every fault
+// of its arguments in its own words.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
+#include "parse_failures.h"
 #include "tool_run.h"
 
 namespace {
@@ -17,6 +21,8 @@ using halvex::tool::testing::ToolRun;
 const std::string kBelow = "below the range of notes";
 const std::string kAbove = "above the range of notes";
 const std::string kNotAFrequency = "not a frequency";
+const std::string kSubcommands =
+    "note, name, freq, handler, handlers, lifecycle or help";
 
 TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
   const struct {
@@ -129,6 +135,47 @@ TEST(HalvexCliArgumentsTest, ReferencePitchMustKeepTheScalingFinite) {
             (std::vector<std::string>{"0 Hz  " + kBelow, "1 Hz  " + kAbove}));
 }
 
+TEST(HalvexCliArgumentsTest, ReferencePitchMustKeepTheFrequenciesFloats) {
+  const std::string tooLow =
+      "is too low: the frequency of C0, the lowest note, underflows a float";
+  const std::string tooHigh =
+      "is too high: the frequency of C0, the lowest note, overflows a float";
+  const struct {
+    const char* a4;
+    std::string why;
+  } refused[] = {
+      {"1e-300", tooLow},
+      {"1e-38", tooLow},  // A4 a normal float, C0 not
+      {"3.16e-37", tooLow},
+      {"1e-307", tooLow},
+      {"9.2e39", tooHigh},
+      {"1e300", tooHigh},
+      {"0", "is not a positive frequency in hertz"},
+      {"inf", "is not a positive frequency in hertz"},
+  };
+  for (const auto& row : refused) {
+    const ToolRun run = RunTool({"freq", "A4", "C0", "--a4", row.a4});
+    EXPECT_EQ(run.status, 2) << row.a4;
+    EXPECT_EQ(run.out, "") << row.a4;
+    EXPECT_EQ(run.err, std::string("halvex freq: --a4 '") + row.a4 + "' " +
+                           row.why + "\n");
+  }
+  // At the edges C0 is a normal float; above it, each note too high for a
+  // float is refused on its own.
+  const ToolRun low = RunTool({"freq", "C0", "A4", "--a4", "3.17e-37"});
+  EXPECT_EQ(low.status, 0);
+  EXPECT_EQ(Lines(low.out),
+            (std::vector<std::string>{
+                "C0  0.000000000000000000000000000000000000011780583 Hz  MIDI "
+                "12",
+                "A4  0.000000000000000000000000000000000000317 Hz  MIDI 69"}));
+  const ToolRun high = RunTool({"freq", "C0", "A4", "--a4", "9.1e39"});
+  EXPECT_EQ(high.status, 2);
+  EXPECT_EQ(Lines(high.out).size(), 1u);
+  EXPECT_EQ(high.err,
+            "halvex freq: 'A4' is above the largest frequency a float holds\n");
+}
+
 TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
   const struct {
     std::vector<std::string> args;
@@ -141,7 +188,6 @@ TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
       {{"handlers", "x", "--json"},
        "halvex handlers: unexpected argument 'x'\n"},
       {{"name", "1", "2", "3"}, "halvex name: unexpected argument '3'\n"},
-      {{}, "halvex: A subcommand is required\n"},
       // The closest known name, when one is close.
       {{"nots", "440"},
        "halvex: unknown subcommand 'nots'; did you mean 'note'?\n"},
@@ -154,10 +200,43 @@ TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
       {{"--verison"},
        "halvex: unknown option '--verison'; did you mean '--version'?\n"},
       {{"no"}, "halvex: unknown subcommand 'no'\n"},
-      // CLI11's own messages name the subcommand too.
-      {{"note", "--a4"}, "halvex note: --a4: 1 required HZ missing\n"},
-      {{"name"}, "halvex name: PITCH is required\n"},
-      {{"freq"}, "halvex freq: NAME is required\n"},
+      // What CLI11 would refuse in its own words, each kind in the tool's.
+      {{}, "halvex: no subcommand given (" + kSubcommands + ")\n"},
+      {{"--"}, "halvex: no subcommand given (" + kSubcommands + ")\n"},
+      {{"--", "note"}, "halvex: unexpected argument 'note'\n"},
+      {{"note", "--a4"}, "halvex note: no value given for --a4 (HZ)\n"},
+      {{"freq", "A4", "--lang"},
+       "halvex freq: no value given for --lang (LANG)\n"},
+      {{"name", "--translations"},
+       "halvex name: no value given for --translations (FILE)\n"},
+      {{"name"},
+       "halvex name: no PITCH given (a note name, or NOTE OCTAVE, the "
+       "library's numbers)\n"},
+      {{"freq", "--flats"}, "halvex freq: no NAME given (note names)\n"},
+      {{"handler", "--json"},
+       "halvex handler: no TEXT given (indexes, GUID texts or names)\n"},
+      {{"note", "--lang", "fr", "--lang", "it", "440"},
+       "halvex note: --lang is given more than once\n"},
+      {{"name", "--lang=fr", "A4", "--lang=fr"},
+       "halvex name: --lang is given more than once\n"},
+      {{"freq", "--a4", "440", "A4", "--a4=442"},
+       "halvex freq: --a4 is given more than once\n"},
+      {{"note", "--translations", "a", "--translations", "b"},
+       "halvex note: --translations is given more than once\n"},
+      {{"note", "--json=maybe", "440"},
+       "halvex note: unexpected value 'maybe' for --json, which takes "
+       "none\n"},
+      {{"handlers", "--tsv=yes"},
+       "halvex handlers: unexpected value 'yes' for --tsv, which takes "
+       "none\n"},
+      {{"lifecycle", "--trace="},
+       "halvex lifecycle: unexpected value '' for --trace, which takes "
+       "none\n"},
+      {{"--version=1"},
+       "halvex: unexpected value '1' for --version, which takes none\n"},
+      {{"note", "--help=x"},
+       "halvex note: unexpected value 'x' for --help, which takes none\n"},
+      {{"help", "note", "name"}, "halvex help: unexpected argument 'name'\n"},
   };
   for (const auto& row : cases) {
     const ToolRun run = RunTool(row.args);
@@ -169,6 +248,52 @@ TEST(HalvexCliArgumentsTest, UnknownNamesAreNamed) {
     EXPECT_EQ(run.err, row.err + who + ": see 'halvex help" + topic + "'\n");
   }
   EXPECT_EQ(RunTool({"--help", "bogus"}).status, 0);
+  // Flags may be given again.
+  EXPECT_EQ(RunTool({"note", "--json", "440", "--json"}).status, 0);
+}
+
+// A kind of failure that a later CLI11 might add.
+class LaterKind : public CLI::ParseError {
+ public:
+  LaterKind() : CLI::ParseError("a later kind of failure", 120) {}
+};
+
+TEST(HalvexCliArgumentsTest, ParseFailuresAreWordedByKind) {
+  const struct {
+    std::shared_ptr<const CLI::ParseError> failure;
+    const char* text;
+  } cases[] = {
+      {std::make_shared<CLI::RequiredError>("NAME"),
+       "a subcommand, argument or option that must be given is missing"},
+      {std::make_shared<CLI::RequiredError>(CLI::RequiredError::Subcommand(1)),
+       "a subcommand, argument or option that must be given is missing"},
+      {std::make_shared<CLI::ArgumentMismatch>(
+           CLI::ArgumentMismatch::AtMost("--lang", 1, 2)),
+       "an option or argument is given too few or too many values"},
+      {std::make_shared<CLI::ArgumentMismatch>(
+           CLI::ArgumentMismatch::TypedAtLeast("--a4", 1, "HZ")),
+       "an option or argument is given too few or too many values"},
+      {std::make_shared<CLI::ConversionError>(
+           "--json", std::vector<std::string>{"maybe"}),
+       "a value is not of the kind its option takes"},
+      {std::make_shared<CLI::ValidationError>("--a4", "not positive"),
+       "a value is not one its option takes"},
+      {std::make_shared<CLI::ExtrasError>(std::vector<std::string>{"x"}),
+       "more arguments are given than are taken"},
+      {std::make_shared<CLI::ExcludesError>("--tsv", "--aligned"),
+       "options that exclude each other are given"},
+      {std::make_shared<CLI::RequiresError>("--a4", "--json"),
+       "an option is given without one it needs"},
+      {std::make_shared<CLI::InvalidError>("FREQ"),
+       "the arguments cannot be read"},
+      {std::make_shared<CLI::HorribleError>("x"),
+       "the arguments cannot be read"},
+      {std::make_shared<LaterKind>(), "the arguments cannot be read"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(halvex::tool::ParseFailureText(*row.failure), row.text)
+        << row.failure->what();
+  }
 }
 
 TEST(HalvexCliArgumentsTest, HelpAndVersionAtEveryLevel) {

@@ -1,6 +1,7 @@
 // An exception that no command expects must end the run with a message and
 // its own exit status, never escape to terminate the process.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,6 +54,30 @@ TEST(HalvexCliInternalFailureTest, AnExhaustedAllocatorEndsTheRunWithStatus4) {
     EXPECT_EQ(again.status, expected.status) << shown;
     EXPECT_EQ(again.out, expected.out) << shown;
     EXPECT_EQ(again.err, expected.err) << shown;
+  }
+}
+
+// Exhausted memory outranks a fault met before it in the same run.
+TEST(HalvexCliInternalFailureTest, AnExhaustedAllocatorOutranksEarlierFaults) {
+  const struct {
+    std::vector<std::string> before;  // meets the fault, and allocates
+    std::string then;                 // allocates more
+    int statusBefore;
+  } cases[] = {
+      {{"handler", "nothing"}, "60df8553-00c8-4fd7-8a07-6f25e30ab79c", 1},
+      {{"note", "--translations", LongLetters(), "x"}, "440", 2},
+  };
+  for (const auto& row : cases) {
+    ToolRun before{};
+    const std::uint64_t allocations =
+        CountAllocationsOf([&] { before = RunTool(row.before); });
+    ASSERT_EQ(before.status, row.statusBefore) << row.then;
+    std::vector<std::string> args = row.before;
+    args.push_back(row.then);
+    ToolRun failed{};
+    CountAllocationsOf([&] { failed = RunTool(args); }, allocations + 1);
+    EXPECT_EQ(failed.status, halvex::tool::kInternalFailure) << row.then;
+    EXPECT_EQ(failed.err, before.err + "halvex: std::bad_alloc\n") << row.then;
   }
 }
 

@@ -3,10 +3,7 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <istream>
-#include <ostream>
 #include <sstream>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <system_error>
@@ -15,34 +12,18 @@
 #include <gtest/gtest.h>
 
 #include "cli.h"
+#include "failing_streams.h"
 #include "tool_run.h"
 
 namespace {
 
-using halvex::tool::Console;
 using halvex::tool::kReadOrWriteFailed;
-using halvex::tool::RunCli;
+using halvex::tool::testing::FailingRun;
+using halvex::tool::testing::FailsAfter;
+using halvex::tool::testing::FullAfter;
 using halvex::tool::testing::Lines;
 using halvex::tool::testing::RunTool;
-
-// Takes `room` bytes, then refuses every byte as a full disk would.
-class FullAfter : public std::streambuf {
- public:
-  explicit FullAfter(std::size_t room) : room_(room) {}
-  const std::string& written() const { return written_; }
-
- protected:
-  int_type overflow(int_type byte) override {
-    if (room_ == 0) return traits_type::eof();
-    --room_;
-    written_.push_back(traits_type::to_char_type(byte));
-    return byte;
-  }
-
- private:
-  std::size_t room_;
-  std::string written_;
-};
+using halvex::tool::testing::RunWith;
 
 // "440\n" again and again, up to `lines` times; counts what it handed out.
 class RepeatedLines : public std::streambuf {
@@ -64,37 +45,6 @@ class RepeatedLines : public std::streambuf {
   int left_;
   int served_ = 0;
 };
-
-// Hands out `text`, then fails as a read of a broken device does.
-class FailsAfter : public std::streambuf {
- public:
-  explicit FailsAfter(std::string text) : text_(std::move(text)) {
-    setg(text_.data(), text_.data(), text_.data() + text_.size());
-  }
-
- protected:
-  int_type underflow() override {
-    throw std::system_error(EIO, std::generic_category(), "read");
-  }
-
- private:
-  std::string text_;
-};
-
-struct FailingRun {
-  int status;
-  std::string err;
-};
-
-FailingRun RunWith(const std::vector<std::string>& args, std::streambuf& in,
-                   std::streambuf& out) {
-  std::istream input(&in);
-  std::ostream output(&out);
-  std::ostringstream err;
-  Console console{input, output, err, false};
-  const int status = RunCli(args, console);
-  return {status, err.str()};
-}
 
 TEST(HalvexCliOutputTest, EveryCommandReportsAFailedWrite) {
   const std::vector<std::vector<std::string>> commands = {

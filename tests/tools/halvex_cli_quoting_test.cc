@@ -127,15 +127,14 @@ TEST(HalvexCliQuotingTest, LongArgumentsAreCut) {
                          longText.substr(0, kQuotedLengthLimit) +
                          "'... is neither the index (0 to 12), the GUID nor "
                          "the name of a native handler\n");
-  // CLI11's own messages are escaped and cut too, at a length that keeps
-  // their words.
-  const std::string prefix = "Could not convert: --json = \x1B";
-  const ToolRun converted = RunTool({"note", "--json=\x1B" + longText, "440"});
-  EXPECT_EQ(converted.status, 2);
-  EXPECT_EQ(converted.err,
-            "halvex note: Could not convert: --json = \\x1B" +
-                longText.substr(0, 4 * kQuotedLengthLimit - prefix.size()) +
-                "...\nhalvex note: see 'halvex help note'\n");
+  // So is a value given to a flag.
+  const ToolRun flagValue = RunTool({"note", "--json=\x1B" + longText, "440"});
+  EXPECT_EQ(flagValue.status, 2);
+  EXPECT_EQ(flagValue.err,
+            "halvex note: unexpected value '\\x1B" +
+                longText.substr(0, kQuotedLengthLimit - 1) +
+                "'... for --json, which takes none\nhalvex note: see 'halvex "
+                "help note'\n");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ using halvex::tool::testing::RunTool;
 using halvex::tool::testing::ToolRun;
 
 const std::string kSharp = "\xE2\x99\xAF";
+const std::string kNulText(1, '\0');
 
 class TranslationFile {
  public:
@@ -96,6 +97,15 @@ TEST(HalvexCliTranslationsTest, FilesAreCheckedAndNamedWithTheLine) {
   // Nothing of it was installed.
   EXPECT_EQ(RunTool({"name", "A4"}).out, "A4\n");
 
+  // The core library would take it, and the answer would carry the NUL.
+  const TranslationFile nul(
+      "nul", "# solf\n$$$/halvex/MusicalNotes/A=L" + kNulText + "a\n");
+  const ToolRun withNul = RunTool({"name", "--translations", nul.path(), "A4"});
+  EXPECT_EQ(withNul.status, 2);
+  EXPECT_EQ(withNul.out, "");
+  EXPECT_EQ(withNul.err, "halvex name: translations " + Quoted(nul.path()) +
+                             ", line 2: a NUL character\n");
+
   const std::string missing = good.path() + "-missing";
   const ToolRun unreadable = RunTool({"freq", "--translations", missing, "A4"});
   EXPECT_EQ(unreadable.status, 3);
@@ -117,31 +127,44 @@ TEST(HalvexCliTranslationsTest, FilesAreCheckedAndNamedWithTheLine) {
 #endif
 }
 
-TEST(TranslationCheckTest, RefusesWhatTheLocalizerRefuses) {
+TEST(TranslationCheckTest, RefusesWhatTheLocalizerRefusesAndNul) {
+  using halvex::tool::LineFault;
+  constexpr LineFault kNone = LineFault::kNone;
+  constexpr LineFault kNoEquals = LineFault::kNoEquals;
+  constexpr LineFault kNul = LineFault::kNul;
   const struct {
     std::string text;
     std::size_t line;
+    LineFault fault;
   } cases[] = {
-      {"", 0},
-      {"A=La", 0},
-      {"A=La\nB=Si\n", 0},
+      {"", 0, kNone},
+      {"A=La", 0, kNone},
+      {"A=La\nB=Si\n", 0, kNone},
       {"\xEF\xBB\xBF"
        "A=La",
-       0},
+       0, kNone},
       {"\xEF\xBB\xBF"
        "A",
-       1},
-      {"# comment\n \t\n\r\nA=La", 0},
-      {" # not a comment\n", 1},
-      {"A=La\nSi\n", 2},
-      {"A=La\r\nB\r\n", 2},
-      {"A=La\rB\n", 0},  // a lone CR ends no line
-      {"=\n", 0},
-      {"A=La\nB", 2},
+       1, kNoEquals},
+      {"# comment\n \t\n\r\nA=La", 0, kNone},
+      {" # not a comment\n", 1, kNoEquals},
+      {"A=La\nSi\n", 2, kNoEquals},
+      {"A=La\r\nB\r\n", 2, kNoEquals},
+      {"A=La\rB\n", 0, kNone},  // a lone CR ends no line
+      {"=\n", 0, kNone},
+      {"A=La\nB", 2, kNoEquals},
+      // A NUL anywhere, a comment or a blank line too; the first fault wins.
+      {"A=La\nB=S" + kNulText + "i\n", 2, kNul},
+      {"A=La\n#" + kNulText + "\n", 2, kNul},
+      {kNulText + "\n", 1, kNul},
+      {"A=La\r" + kNulText + "\n", 1, kNul},
+      {"Si\nA=" + kNulText, 1, kNoEquals},
+      {"A=La\nS" + kNulText + "i\n", 2, kNul},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(FirstMalformedLine(row.text), row.line)
-        << testing::PrintToString(row.text);
+    const halvex::tool::MalformedLine found = FirstMalformedLine(row.text);
+    EXPECT_EQ(found.number, row.line) << testing::PrintToString(row.text);
+    EXPECT_EQ(found.fault, row.fault) << testing::PrintToString(row.text);
   }
 }
 

@@ -12,8 +12,11 @@ struct OrderedArguments {
   std::vector<std::string> args;
   // The subcommand named, empty when there is none.
   std::string subcommand;
-  // A message naming an unknown subcommand or option, with the closest
-  // known name when one is close; empty when there is none.
+  // The usage message of the first fault that CLI11 would find, in the
+  // tool's words: an unknown subcommand or option (with the closest known
+  // name when one is close), a missing subcommand, argument or value, an
+  // unexpected argument or value, an option given more often than it is
+  // taken. Empty when there is none.
   std::string error;
 };
 

@@ -14,14 +14,15 @@
 
 #include "argument_order.h"
 #include "commands.h"
+#include "parse_failures.h"
 #include "quoted_text.h"
 
 namespace halvex::tool {
 namespace {
 
-// CLI11's own messages may quote arguments; they are escaped and cut too,
-// at a length that leaves room for their words.
-constexpr std::size_t kParseErrorLengthLimit = 4 * kQuotedLengthLimit;
+// An exception's message may quote arguments; it is escaped and cut too, at
+// a length that leaves room for its words.
+constexpr std::size_t kFailureLengthLimit = 4 * kQuotedLengthLimit;
 
 std::string VersionText() {
   return "halvex " + std::to_string(HALVEX_VERSION_MAJOR) + "." +
@@ -72,8 +73,7 @@ int ParseAndRun(CLI::App& app, const std::vector<std::string>& args,
     }
     const std::string who =
         ordered.subcommand.empty() ? "halvex" : "halvex " + ordered.subcommand;
-    console.err << who << ": " << Escaped(error.what(), kParseErrorLengthLimit)
-                << '\n'
+    console.err << who << ": " << ParseFailureText(error) << '\n'
                 << HelpHint(who);
     return kBadUsage;
   }
@@ -122,8 +122,8 @@ int RunCli(const std::vector<std::string>& args, Console& console) {
       console.err << "halvex: cannot read standard input" << Reason(failure)
                   << '\n';
     } else {
-      console.err << "halvex: "
-                  << Escaped(failure.what(), kParseErrorLengthLimit) << '\n';
+      console.err << "halvex: " << Escaped(failure.what(), kFailureLengthLimit)
+                  << '\n';
       return kInternalFailure;
     }
     return kReadOrWriteFailed;

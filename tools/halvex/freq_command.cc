@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
-#include "note_answer.h"
 #include "note_naming.h"
 #include "number_formatting.h"
 #include "pitch_arguments.h"
@@ -25,8 +24,8 @@ struct FreqOptions {
 };
 
 void RunFreq(const FreqOptions& options, Console& console, Outcome& outcome) {
-  const std::optional<double> a4 =
-      ReadReferencePitch(options.a4, "freq", console, outcome);
+  const std::optional<double> a4 = ReadReferencePitch(
+      options.a4, "freq", ReferenceUse::kGivesFrequencies, console, outcome);
   if (!a4) return;
   const InstalledNaming naming(options.naming, "freq", console, outcome);
   if (!naming.installed()) return;

@@ -15,6 +15,7 @@
 
 #include "cli.h"
 #include "descriptor_buffers.h"
+#include "message_buffer.h"
 #include "standard_streams.h"
 
 namespace {
@@ -31,13 +32,14 @@ int Run(const std::vector<std::string>& args) {
     halvex::tool::DescriptorInputBuffer inputBuffer(kStandardInput);
     const std::unique_ptr<std::streambuf> outputBuffer =
         halvex::tool::OutputBufferFor(kStandardOutput);
-    const std::unique_ptr<std::streambuf> errorBuffer =
-        halvex::tool::OutputBufferFor(kStandardError);
+    halvex::tool::MessageBuffer errorBuffer(
+        halvex::tool::OutputBufferFor(kStandardError));
     std::istream input(&inputBuffer);
     std::ostream output(outputBuffer.get());
     // Each message reaches standard error at once, as through std::cerr; a
-    // refused one turns the stream bad and is lost, as there.
-    std::ostream error(errorBuffer.get());
+    // refused one turns the stream bad and is lost, as there, and the exit
+    // status stays that of the command.
+    std::ostream error(&errorBuffer);
     error << std::unitbuf;
     halvex::tool::Console console{input,
                                   output,

@@ -2,12 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
 
 #include <halvex/utility.h>
-
-#include "number_parsing.h"
-#include "quoted_text.h"
 
 namespace halvex::tool {
 namespace {
@@ -34,21 +30,6 @@ std::optional<double> TuningFactor(double a4) {
   const double factor = kLibraryA4 / a4;
   if (!std::isfinite(factor)) return std::nullopt;
   return factor;
-}
-
-std::optional<double> ReadReferencePitch(const std::string& text,
-                                         const std::string& command,
-                                         Console& console, Outcome& outcome) {
-  const std::optional<double> a4 = ParseDouble(text);
-  if (a4 && TuningFactor(*a4)) return a4;
-  console.err << "halvex " << command << ": --a4 " << Quoted(text);
-  if (a4 && std::isfinite(*a4) && *a4 > 0) {
-    console.err << " is too low: scaling frequencies to it overflows\n";
-  } else {
-    console.err << " is not a positive frequency in hertz\n";
-  }
-  outcome.MarkBadUsage();
-  return std::nullopt;
 }
 
 NoteAnswer AnswerNote(float frequency, double factor) {

@@ -2,10 +2,6 @@
 #define HALVEX_TOOLS_HALVEX_NOTE_ANSWER_H_
 
 #include <optional>
-#include <string>
-
-#include "cli.h"
-#include "outcome.h"
 
 namespace halvex::tool {
 
@@ -24,12 +20,6 @@ struct NoteAnswer {
 // library's tuning, A4 at 440 Hz; nothing when `a4` is not positive and
 // finite or the factor overflows (a4 under about 2.4e-306).
 std::optional<double> TuningFactor(double a4);
-
-// The reference pitch that --a4 gives, one that TuningFactor takes; nothing,
-// with a message and bad usage marked, for any other text.
-std::optional<double> ReadReferencePitch(const std::string& text,
-                                         const std::string& command,
-                                         Console& console, Outcome& outcome);
 
 // The library's answer for `frequency` times `factor`, with the distance in
 // cents from the note it names. Only a frequency under the lower edge of the

@@ -16,6 +16,7 @@
 #include "note_naming.h"
 #include "number_formatting.h"
 #include "number_parsing.h"
+#include "pitch_arguments.h"
 #include "quoted_text.h"
 #include "utf_conversion.h"
 
@@ -160,8 +161,8 @@ void AnswerInput(NoteAnswerer& answerer, Console& console, Outcome& outcome) {
 }
 
 void RunNote(const NoteOptions& options, Console& console, Outcome& outcome) {
-  const std::optional<double> a4 =
-      ReadReferencePitch(options.a4, "note", console, outcome);
+  const std::optional<double> a4 = ReadReferencePitch(
+      options.a4, "note", ReferenceUse::kScalesFrequencies, console, outcome);
   if (!a4) return;
   const double factor = *TuningFactor(*a4);
   const InstalledNaming naming(options.naming, "note", console, outcome);

@@ -35,6 +35,18 @@ bool IsShippedLanguage(const std::string& language) {
   return false;
 }
 
+const char* FaultText(LineFault fault) {
+  switch (fault) {
+    case LineFault::kNul:
+      return "a NUL character";
+    case LineFault::kNoEquals:
+      return "no '=' between key and text";
+    case LineFault::kNone:
+      break;
+  }
+  return "";
+}
+
 // Reads, checks and installs one translation file; false, with a message,
 // when it cannot.
 bool InstallFile(const std::filesystem::path& path, const std::string& prefix,
@@ -55,9 +67,10 @@ bool InstallFile(const std::filesystem::path& path, const std::string& prefix,
     case FileRead::kRead:
       break;
   }
-  if (const std::size_t line = FirstMalformedLine(file.bytes); line != 0) {
-    console.err << prefix << "translations " << shown << ", line " << line
-                << ": no '=' between key and text\n";
+  if (const MalformedLine line = FirstMalformedLine(file.bytes);
+      line.fault != LineFault::kNone) {
+    console.err << prefix << "translations " << shown << ", line "
+                << line.number << ": " << FaultText(line.fault) << '\n';
     outcome.MarkBadUsage();
     return false;
   }

@@ -1,10 +1,37 @@
 #include "pitch_arguments.h"
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 
+#include "note_answer.h"
+#include "number_parsing.h"
 #include "quoted_text.h"
 
 namespace halvex::tool {
+namespace {
+
+// Why `a4`, positive and finite, cannot serve `use`; nothing when it can.
+const char* ReferenceFault(double a4, ReferenceUse use) {
+  if (use == ReferenceUse::kScalesFrequencies) {
+    return TuningFactor(a4) ? nullptr
+                            : "is too low: scaling frequencies to it overflows";
+  }
+  // The lowest answer decides: below the smallest normal float every answer
+  // loses digits, then becomes 0 Hz; above the largest, each is infinite.
+  const double lowest = FrequencyOf(kLowestNamedPitch, a4);
+  if (lowest > std::numeric_limits<float>::max()) {
+    return "is too high: the frequency of C0, the lowest note, overflows a "
+           "float";
+  }
+  if (static_cast<float>(lowest) < std::numeric_limits<float>::min()) {
+    return "is too low: the frequency of C0, the lowest note, underflows a "
+           "float";
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::optional<MidiNumber> ReadPitchName(const std::string& text,
                                         const std::string& command,
@@ -28,6 +55,21 @@ std::optional<MidiNumber> ReadPitchName(const std::string& text,
                      "wanted, then the octave number: A4, C#5, Bb3)\n";
       break;
   }
+  outcome.MarkBadUsage();
+  return std::nullopt;
+}
+
+std::optional<double> ReadReferencePitch(const std::string& text,
+                                         const std::string& command,
+                                         ReferenceUse use, Console& console,
+                                         Outcome& outcome) {
+  const std::optional<double> a4 = ParseDouble(text);
+  const bool positive = a4 && std::isfinite(*a4) && *a4 > 0;
+  const char* fault = positive ? ReferenceFault(*a4, use)
+                               : "is not a positive frequency in hertz";
+  if (fault == nullptr) return a4;
+  console.err << "halvex " << command << ": --a4 " << Quoted(text) << " "
+              << fault << '\n';
   outcome.MarkBadUsage();
   return std::nullopt;
 }

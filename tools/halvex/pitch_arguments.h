@@ -16,6 +16,22 @@ std::optional<MidiNumber> ReadPitchName(const std::string& text,
                                         const std::string& command,
                                         Console& console, Outcome& outcome);
 
+// What a command does with the reference pitch of --a4, which sets how far
+// from 440 Hz it may go.
+enum class ReferenceUse {
+  kScalesFrequencies,  // note: each frequency is scaled by 440 / a4
+  kGivesFrequencies,   // freq: each answer is a4 * 2^(semitones / 12)
+};
+
+// The reference pitch that --a4 gives: positive and finite, and one whose
+// use keeps the answers finite floats (for note, a scaling that TuningFactor
+// takes; for freq, C0's frequency a normal float). Nothing, with a message
+// and bad usage marked, for any other text.
+std::optional<double> ReadReferencePitch(const std::string& text,
+                                         const std::string& command,
+                                         ReferenceUse use, Console& console,
+                                         Outcome& outcome);
+
 }  // namespace halvex::tool
 
 #endif  // HALVEX_TOOLS_HALVEX_PITCH_ARGUMENTS_H_

@@ -6,12 +6,22 @@
 
 namespace halvex::tool {
 
-// The number of the first line of a translation text that the core
-// library's Localizer refuses (a line, neither blank nor a "#" comment,
-// without "="), counted from 1; 0 when it takes the whole text. The rules
-// are the Localizer's: a byte-order mark at the start is skipped, a line
-// ends at LF, a CR before it is dropped.
-std::size_t FirstMalformedLine(std::string_view text);
+enum class LineFault {
+  kNone,
+  kNoEquals,  // neither blank nor a "#" comment, and without "="
+  kNul,       // a NUL character, which would reach the answers as it is
+};
+
+struct MalformedLine {
+  std::size_t number;  // counted from 1; 0 with kNone
+  LineFault fault;
+};
+
+// The first line of a translation text that the tool refuses: one that the
+// core library's Localizer refuses (kNoEquals), or one with a NUL, which the
+// Localizer takes. The rules are the Localizer's: a byte-order mark at the
+// start is skipped, a line ends at LF, a CR before it is dropped.
+MalformedLine FirstMalformedLine(std::string_view text);
 
 }  // namespace halvex::tool
 
