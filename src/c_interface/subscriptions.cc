@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -32,19 +33,28 @@ class SubscriptionRecord {
   SubscriptionRecord(const SubscriptionRecord&) = delete;
   SubscriptionRecord& operator=(const SubscriptionRecord&) = delete;
   ~SubscriptionRecord() {
-    if (connected_ && release_ != nullptr) release_(user_);
+    if (connected_.load(std::memory_order_acquire) && release_ != nullptr) {
+      release_(user_);
+    }
   }
 
-  void Call(std::int32_t value) const { callback_(value, user_); }
+  // A connect that runs out of memory can throw after the slot went into
+  // the signal's list, where it then stays: until the subscription was
+  // made, its slot calls nothing.
+  void Call(std::int32_t value) const {
+    if (connected_.load(std::memory_order_acquire)) callback_(value, user_);
+  }
 
   // Once connected; a subscription that failed releases nothing.
-  void MarkConnected() noexcept { connected_ = true; }
+  void MarkConnected() noexcept {
+    connected_.store(true, std::memory_order_release);
+  }
 
  private:
   Callback callback_;
   void* user_;
   halvex_release_callback release_;
-  bool connected_ = false;
+  std::atomic<bool> connected_{false};
 };
 
 template <class Callback, class Value>
