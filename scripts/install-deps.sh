@@ -16,7 +16,8 @@ test_packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   abigail-tools llvm
   git file dpkg-dev lintian debootstrap
-  lld python3 mono-mcs mono-runtime
+  lld python3 python3-venv python3-pip python3-setuptools python3-wheel mypy
+  mono-mcs mono-runtime
 )
 
 case "${1:-test}" in

@@ -9,7 +9,7 @@ print(f"unknown handler: {halvex.handler_name('nothing')}")
 
 token = halvex.subscribe_app_state(lambda state: print(f"state {state}"))
 try:
-    halvex.notify_app_state_changed(2)
+    halvex.notify_app_state_changed(halvex.AppState.RUNNING)
     print(f"event loop running: {halvex.is_event_loop_running()}")
 finally:
     halvex.unsubscribe(token)

@@ -1,31 +1,38 @@
 """Python values to and from the C types of the interface."""
 
+from __future__ import annotations
+
 import ctypes
 import operator
+from typing import Any, Callable, Optional, Tuple
 
-from ._errors import check
-from ._library import E_BUFFER, OK
+from ._errors import raise_status
+from ._statuses import E_BUFFER, OK
 
 _INT32_RANGE = range(-2**31, 2**31)
 _UINT64_RANGE = range(0, 2**64)
+# More than any name of the library takes, so that one call is the rule; a
+# longer translation asks for the length.
+FIRST_CAPACITY = 128
+_FirstBuffer = ctypes.c_char * FIRST_CAPACITY
 _ATTEMPTS = 8
 
 
-def int32(value, what):
+def int32(value: int, what: str) -> int:
     value = operator.index(value)
     if value not in _INT32_RANGE:
         raise ValueError(f"{what} {value} is out of the range of int32")
     return value
 
 
-def uint64(value, what):
+def uint64(value: int, what: str) -> int:
     value = operator.index(value)
     if value not in _UINT64_RANGE:
         raise ValueError(f"{what} {value} is out of the range of uint64")
     return value
 
 
-def text_in(value, what):
+def text_in(value: str, what: str) -> bytes:
     if not isinstance(value, str):
         raise TypeError(f"{what} must be a str, not {type(value).__name__}")
     if "\0" in value:
@@ -33,22 +40,38 @@ def text_in(value, what):
     return value.encode("utf-8")
 
 
-def text_out(function, *arguments, missing=None):
-    """Calls a text-out function: first for the length, then with a buffer
-    of that size. A status equal to `missing` answers None."""
+def _text(function: Callable[..., Any],
+          arguments: Tuple[Any, ...]) -> Tuple[int, str]:
+    buffer: Any = _FirstBuffer()
     length = ctypes.c_int32()
-    buffer = None
-    status = function(*arguments, None, 0, ctypes.byref(length))
+    status = function(*arguments, buffer, FIRST_CAPACITY, length)
     # The text may grow between the calls (a translation installed meanwhile),
     # but not forever.
     for _ in range(_ATTEMPTS):
         if status != E_BUFFER:
             break
         buffer = ctypes.create_string_buffer(length.value + 1)
-        status = function(*arguments, buffer, len(buffer), ctypes.byref(length))
-    if missing is not None and status == missing:
+        status = function(*arguments, buffer, len(buffer), length)
+    if status != OK:
+        return status, ""
+    return status, str(buffer[:length.value].decode("utf-8"))
+
+
+def text_out(function: Callable[..., Any], *arguments: Any) -> str:
+    """Calls a text-out function with a buffer that fits any name; asks for
+    the length and calls again only when the text did not fit."""
+    status, text = _text(function, arguments)
+    if status != OK:
+        raise_status(function.__name__, status)
+    return text
+
+
+def text_out_or_none(function: Callable[..., Any], *arguments: Any,
+                     missing: int) -> Optional[str]:
+    """As text_out, but a status equal to `missing` answers None."""
+    status, text = _text(function, arguments)
+    if status == missing:
         return None
-    check(function.__name__, status)
-    if buffer is None:
-        return ""
-    return buffer.raw[:length.value].decode("utf-8")
+    if status != OK:
+        raise_status(function.__name__, status)
+    return text

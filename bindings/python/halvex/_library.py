@@ -1,16 +1,22 @@
-"""Loads the C library and declares the prototypes of its functions."""
+"""Finds and loads the C library on the first call that needs it, and
+declares the prototypes of its functions.
+
+The library is the first of: the file named by HALVEX_C_LIBRARY (an empty
+value counts as unset), the one inside the package (_native/, where a wheel
+puts it), and the versioned name as the system's loader finds it.
+"""
+
+from __future__ import annotations
 
 import ctypes
 import os
 import sys
+import threading
+from typing import Any, Dict, List, Optional, Tuple
+
+from ._errors import NativeLibraryError
 
 ABI_VERSION = 1
-
-OK = 0
-E_ARGUMENT = -1
-E_BUFFER = -2
-E_NOT_FOUND = -3
-E_NO_MEMORY = -4
 
 STATE_CALLBACK = ctypes.CFUNCTYPE(None, ctypes.c_int32, ctypes.c_void_p)
 ACTIVATED_CALLBACK = ctypes.CFUNCTYPE(None, ctypes.c_int32, ctypes.c_void_p)
@@ -18,9 +24,9 @@ RELEASE_CALLBACK = ctypes.CFUNCTYPE(None, ctypes.c_void_p)
 
 _int32 = ctypes.c_int32
 _int32_p = ctypes.POINTER(ctypes.c_int32)
-_text_out = [ctypes.c_char_p, _int32, _int32_p]
+_text_out: List[Any] = [ctypes.c_char_p, _int32, _int32_p]
 
-_PROTOTYPES = {
+PROTOTYPES: Dict[str, Tuple[Any, List[Any]]] = {
     "halvex_abi_version": (ctypes.c_uint32, []),
     "halvex_version": (ctypes.c_char_p, []),
     "halvex_status_name": (ctypes.c_char_p, [_int32]),
@@ -46,30 +52,86 @@ _PROTOTYPES = {
     "halvex_handler_id_from_name": (_int32, [ctypes.c_char_p] + _text_out),
 }
 
+# The unversioned name belongs to the development package; a binding asks
+# for the ABI it was written for.
+LIBRARY_NAME = "halvex_c.dll" if sys.platform == "win32" else "libhalvex_c.so.1"
+BUNDLED_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "_native")
 
-def _library_name():
-    # The unversioned name belongs to the development package; a binding
-    # asks for the ABI it was written for.
-    return "halvex_c.dll" if sys.platform == "win32" else "libhalvex_c.so.1"
 
-
-def _load():
-    path = os.environ.get("HALVEX_C_LIBRARY") or _library_name()
+def _open() -> Tuple[ctypes.CDLL, str]:
+    configured = os.environ.get("HALVEX_C_LIBRARY", "")
+    bundled = os.path.join(BUNDLED_FOLDER, LIBRARY_NAME)
+    if configured:
+        path, origin = configured, "named by HALVEX_C_LIBRARY"
+    elif os.path.exists(bundled):
+        path, origin = bundled, "inside the package"
+    else:
+        path = LIBRARY_NAME
+        origin = (f"by the system's search (HALVEX_C_LIBRARY is not set and "
+                  f"{bundled} does not exist; set HALVEX_C_LIBRARY to the "
+                  f"library's path)")
     try:
-        library = ctypes.CDLL(path)
+        return ctypes.CDLL(path), path
     except OSError as error:
-        raise ImportError(
-            f"cannot load the Halvex C library {path!r} (set HALVEX_C_LIBRARY "
-            f"to its path): {error}") from error
-    for name, (result, arguments) in _PROTOTYPES.items():
-        function = getattr(library, name)
+        raise NativeLibraryError(
+            f"cannot load the Halvex C library {path!r} {origin}: {error}",
+            path=path) from error
+
+
+def _declare(library: ctypes.CDLL, path: str) -> Dict[str, Any]:
+    # The version first: a library of another ABI may lack any other name.
+    try:
+        abi_version = library.halvex_abi_version
+    except AttributeError:
+        raise NativeLibraryError(
+            f"{path!r} is not the Halvex C library: it has no "
+            f"halvex_abi_version", path=path) from None
+    abi_version.restype = ctypes.c_uint32
+    abi_version.argtypes = []
+    found = abi_version()
+    if found != ABI_VERSION:
+        raise NativeLibraryError(
+            f"{path!r} has ABI version {found}; this binding needs "
+            f"{ABI_VERSION}", path=path)
+    functions = {}
+    missing = []
+    for name, (result, arguments) in PROTOTYPES.items():
+        try:
+            function = getattr(library, name)
+        except AttributeError:
+            missing.append(name)
+            continue
         function.restype = result
         function.argtypes = arguments
-    found = library.halvex_abi_version()
-    if found != ABI_VERSION:
-        raise ImportError(f"{path!r} has ABI version {found}, this binding "
-                          f"needs {ABI_VERSION}")
-    return library
+        functions[name] = function
+    if missing:
+        raise NativeLibraryError(
+            f"{path!r} lacks {', '.join(missing)} of ABI version "
+            f"{ABI_VERSION}", path=path)
+    return functions
 
 
-native = _load()
+class _Native:
+    """The C library's functions as attributes; the first one asked for
+    loads the library."""
+
+    def __init__(self) -> None:
+        self._lock = threading.Lock()
+        self.loaded_from: Optional[str] = None
+
+    def __getattr__(self, name: str) -> Any:
+        if not name.startswith("halvex_"):
+            raise AttributeError(name)
+        with self._lock:
+            if self.loaded_from is None:
+                library, path = _open()
+                self.__dict__.update(_declare(library, path))
+                self.loaded_from = path
+        try:
+            return self.__dict__[name]
+        except KeyError:
+            raise AttributeError(name) from None
+
+
+native = _Native()

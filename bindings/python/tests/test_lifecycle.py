@@ -75,6 +75,15 @@ class PredicatesTest(unittest.TestCase):
         with self.assertRaises(ValueError):
             halvex.notify_app_state_changed(2**31)
 
+    def test_named_states(self):
+        self.assertEqual(
+            [(state.name, int(state)) for state in halvex.AppState],
+            [("UNINITIALIZED", 0), ("INITIALIZED", 1), ("RUNNING", 2),
+             ("RUNNING_WILL_TERMINATE", 3), ("STOPPED_WILL_TERMINATE", 4),
+             ("TERMINATING", 5)])
+        halvex.notify_app_state_changed(halvex.AppState.RUNNING)
+        self.assertTrue(halvex.is_event_loop_running())
+
     def test_versions(self):
         self.assertEqual(halvex.abi_version(), 1)
         self.assertRegex(halvex.version(), r"^\d+\.\d+\.\d+$")
@@ -87,6 +96,15 @@ class SubscriptionTest(SubscriptionTestCase):
         self.subscribe_state(lambda state: calls.append(("second", state)))
         halvex.notify_app_state_changed(2)
         self.assertEqual(calls, [("first", 2), ("second", 2)])
+
+    def test_states_arrive_named_when_known(self):
+        recorder = Recorder()
+        self.subscribe_state(recorder)
+        for state in [0, 5, halvex.AppState.RUNNING, 6, -1, 2**31 - 1]:
+            halvex.notify_app_state_changed(state)
+        self.assertEqual(recorder.calls, [0, 5, 2, 6, -1, 2**31 - 1])
+        self.assertEqual([type(state) for state in recorder.calls],
+                         [halvex.AppState] * 3 + [int] * 3)
 
     def test_activation_arrives_as_bool(self):
         recorder = Recorder()

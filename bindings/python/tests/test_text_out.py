@@ -2,13 +2,13 @@ import ctypes
 import unittest
 
 import halvex
-from halvex._conversions import text_out
-from halvex._library import E_BUFFER, E_NOT_FOUND, OK
+from halvex._conversions import FIRST_CAPACITY, text_out, text_out_or_none
+from halvex._statuses import E_BUFFER, E_NOT_FOUND, OK
 
 
 class GrowingText:
     """A text-out function whose text grows on each call, as when a
-    translation is installed between the binding's two calls."""
+    translation is installed between the binding's calls."""
 
     __name__ = "growing_text"
 
@@ -19,7 +19,7 @@ class GrowingText:
     def __call__(self, buffer, capacity, length):
         text = self.texts[min(len(self.capacities), len(self.texts) - 1)]
         self.capacities.append(capacity)
-        length._obj.value = len(text)
+        length.value = len(text)
         if capacity < len(text) + 1:
             return E_BUFFER
         ctypes.memmove(buffer, text + b"\0", len(text) + 1)
@@ -27,18 +27,28 @@ class GrowingText:
 
 
 class TextOutTest(unittest.TestCase):
-    def test_asks_for_the_length_then_passes_that_size(self):
-        function = GrowingText(["G\u266f/Ab3"])
-        self.assertEqual(text_out(function), "G\u266f/Ab3")
-        self.assertEqual(function.capacities, [0, 9])
+    def test_one_call_when_the_text_fits(self):
+        for text in ["", "G\u266f/Ab3", "x" * (FIRST_CAPACITY - 1)]:
+            with self.subTest(length=len(text)):
+                function = GrowingText([text])
+                self.assertEqual(text_out(function), text)
+                self.assertEqual(function.capacities, [FIRST_CAPACITY])
+
+    def test_a_longer_text_is_asked_for_with_its_length(self):
+        long = "\u266f" * FIRST_CAPACITY  # three bytes each
+        function = GrowingText([long])
+        self.assertEqual(text_out(function), long)
+        self.assertEqual(function.capacities,
+                         [FIRST_CAPACITY, 3 * FIRST_CAPACITY + 1])
 
     def test_asks_again_when_the_text_grew(self):
-        function = GrowingText(["Ab3", "Lab3", "La bemol 3"])
-        self.assertEqual(text_out(function), "La bemol 3")
-        self.assertEqual(function.capacities, [0, 4, 5, 11])
+        texts = ["a" * n for n in [200, 201, 300]]
+        function = GrowingText(texts)
+        self.assertEqual(text_out(function), texts[-1])
+        self.assertEqual(function.capacities, [FIRST_CAPACITY, 201, 202, 301])
 
     def test_a_text_that_never_fits_is_an_error(self):
-        function = GrowingText([str(n) * n for n in range(1, 30)])
+        function = GrowingText(["y" * (FIRST_CAPACITY + n) for n in range(30)])
         with self.assertRaises(halvex.HalvexError) as raised:
             text_out(function)
         self.assertEqual(raised.exception.status_name, "HALVEX_E_BUFFER")
@@ -47,7 +57,7 @@ class TextOutTest(unittest.TestCase):
         def missing(buffer, capacity, length):
             return E_NOT_FOUND
 
-        self.assertIsNone(text_out(missing, missing=E_NOT_FOUND))
+        self.assertIsNone(text_out_or_none(missing, missing=E_NOT_FOUND))
         with self.assertRaises(halvex.HalvexError):
             text_out(missing)
 

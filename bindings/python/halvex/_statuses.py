@@ -1,0 +1,21 @@
+"""The status codes of the C library, as its header defines them."""
+
+OK = 0
+E_ARGUMENT = -1
+E_BUFFER = -2
+E_NOT_FOUND = -3
+E_NO_MEMORY = -4
+E_CALLBACK = -5
+E_INTERNAL = -6
+E_SHUTDOWN = -7
+
+STATUS_NAMES = {
+    OK: "HALVEX_OK",
+    E_ARGUMENT: "HALVEX_E_ARGUMENT",
+    E_BUFFER: "HALVEX_E_BUFFER",
+    E_NOT_FOUND: "HALVEX_E_NOT_FOUND",
+    E_NO_MEMORY: "HALVEX_E_NO_MEMORY",
+    E_CALLBACK: "HALVEX_E_CALLBACK",
+    E_INTERNAL: "HALVEX_E_INTERNAL",
+    E_SHUTDOWN: "HALVEX_E_SHUTDOWN",
+}
