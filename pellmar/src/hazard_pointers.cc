@@ -1,17 +1,18 @@
 #include "hazard_pointers.h"
 
-#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <thread>
 
 #include "hazard_pointers_platform.h"
+#include "process_termination.h"
 
 namespace pellmar::detail {
 
 std::atomic<bool> writersFlushReaders{false};
 
 void ReleaseRecord(ThreadHazards& mine) noexcept {
+  ForgetOwner(*mine.record);
   mine.record->inUse.store(false, std::memory_order_release);
   mine.record = nullptr;
 }
@@ -90,35 +91,43 @@ std::atomic<const Retirable*>* SlotAt(HazardRecord& record, std::size_t depth) {
   return &chunk->slots[depth];
 }
 
-template <class Slot, class Visit>
-void ForEachSlot(HazardRecord& record, Visit visit) {
-  for (HazardChunk* chunk = &record.chunk; chunk != nullptr;
+template <class Record, class Visit>
+void ForEachSlot(Record& record, Visit visit) {
+  for (auto* chunk = &record.chunk; chunk != nullptr;
        chunk = chunk->next.load(std::memory_order_acquire)) {
-    for (Slot& slot : chunk->slots) visit(slot);
+    for (auto& slot : chunk->slots) visit(slot);
   }
 }
 
-bool MarkedByAnyThread(const Retirable* object) noexcept {
+bool Marks(const HazardRecord& record, const Retirable* object) noexcept {
   bool marked = false;
-  for (HazardRecord* record = records.load(std::memory_order_acquire);
-       record != nullptr && !marked; record = record->nextRecord) {
-    ForEachSlot<const std::atomic<const Retirable*>>(
-        *record, [&](const std::atomic<const Retirable*>& slot) {
-          if (slot.load(std::memory_order_seq_cst) == object) marked = true;
-        });
-  }
+  ForEachSlot(record, [&](const std::atomic<const Retirable*>& slot) {
+    if (slot.load(std::memory_order_seq_cst) == object) marked = true;
+  });
   return marked;
 }
 
-void PauseWhileMarked(unsigned& tries) noexcept {
-  if (++tries < 64) {
-    std::this_thread::yield();
-  } else {
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
+constexpr unsigned kLooksBeforeSleeping = 64;
+// Asking the system whether a thread lives costs more than a look.
+constexpr unsigned kSleepsPerOwnerCheck = 16;
+
+// A mark that outlasts the first looks may be one of a thread that was
+// killed inside its read; its record is then cleared and given back.
+void WaitWhileMarks(HazardRecord& record, const Retirable* object) noexcept {
+  for (unsigned looks = 0; Marks(record, object); ++looks) {
+    if (looks < kLooksBeforeSleeping) {
+      std::this_thread::yield();
+    } else if ((looks - kLooksBeforeSleeping) % kSleepsPerOwnerCheck == 0 &&
+               TakeOverFromEndedOwner(record)) {
+      ClearSlots(record);
+      record.inUse.store(false, std::memory_order_release);
+    } else {
+      SleepWhileMarked();
+    }
   }
 }
 
-std::mutex retiredMutex;
+KeptAtTermination<std::mutex> retiredMutex;
 // Retired objects that were still marked by the thread retiring them.
 const Retirable* retired = nullptr;
 
@@ -129,13 +138,12 @@ HazardRecord* FirstRecord() noexcept {
 }
 
 void ClearSlots(HazardRecord& record) noexcept {
-  ForEachSlot<std::atomic<const Retirable*>>(
-      record, [](std::atomic<const Retirable*>& slot) {
-        slot.store(nullptr, std::memory_order_release);
-      });
+  ForEachSlot(record, [](std::atomic<const Retirable*>& slot) {
+    slot.store(nullptr, std::memory_order_release);
+  });
 }
 
-std::mutex& RetiredObjectsMutex() noexcept { return retiredMutex; }
+std::mutex& RetiredObjectsMutex() noexcept { return *retiredMutex; }
 
 std::atomic<const Retirable*>* AcquireSlot(ThreadHazards& mine) {
   if (mine.record == nullptr) AcquireRecord(mine);
@@ -152,27 +160,24 @@ void WaitUntilUnmarked(const Retirable* object) noexcept {
   const HazardRecord* const own = threadHazards.record;
   for (HazardRecord* record = records.load(std::memory_order_acquire);
        record != nullptr; record = record->nextRecord) {
-    if (record == own) continue;
-    ForEachSlot<const std::atomic<const Retirable*>>(
-        *record, [&](const std::atomic<const Retirable*>& slot) {
-          unsigned tries = 0;
-          while (slot.load(std::memory_order_seq_cst) == object) {
-            PauseWhileMarked(tries);
-          }
-        });
+    if (record != own) WaitWhileMarks(*record, object);
   }
 }
 
 void Retire(const Retirable* object) noexcept {
   WaitUntilUnmarked(object);
+  // From here on only the caller's own marks can keep the object.
+  const HazardRecord* const own = threadHazards.record;
+  object->retiredBy = own != nullptr && Marks(*own, object) ? own : nullptr;
   const Retirable* unmarked = nullptr;
   {
-    std::lock_guard lock(retiredMutex);
+    std::lock_guard lock(*retiredMutex);
     object->nextRetired = retired;
     retired = object;
     for (const Retirable** link = &retired; *link != nullptr;) {
       const Retirable* const candidate = *link;
-      if (MarkedByAnyThread(candidate)) {
+      if (candidate->retiredBy != nullptr &&
+          Marks(*candidate->retiredBy, candidate)) {
         link = &candidate->nextRetired;
       } else {
         *link = candidate->nextRetired;

@@ -10,6 +10,11 @@
 // then retires the old one: it waits until no other thread marks it and
 // destroys it. Slots of a thread that ends are reused by later threads.
 //
+// A thread killed while it marks (TerminateThread) never unmarks: a writer
+// that has waited a while asks the system whether the thread still lives,
+// and clears the marks of one that is gone and gives its slots back. Where
+// the system cannot tell, the writer waits on, sleeping between looks.
+//
 // Where the system offers a process-wide barrier (membarrier on Linux,
 // FlushProcessWriteBuffers on Windows), the writer pays for the ordering
 // that readers would otherwise need a locked instruction for, so a read is
@@ -20,15 +25,21 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <type_traits>
 
 namespace pellmar::detail {
 
+struct HazardRecord;
+
 // An object that can be retired; the owner derives from it.
 struct Retirable {
   virtual ~Retirable() = default;
   mutable const Retirable* nextRetired = nullptr;
+  // Set when the retiring thread marked it itself: that thread's record, the
+  // only one whose marks can still keep it.
+  mutable const HazardRecord* retiredBy = nullptr;
 };
 
 // Marks one object while it lives. Guards of one thread nest to any depth
@@ -61,7 +72,9 @@ void WaitUntilUnmarked(const Retirable* object) noexcept;
 // Destroys `object`, unlinked as for WaitUntilUnmarked, once no thread marks
 // it: after waiting for the other threads, at once, or, when the calling
 // thread marks it itself (a reader that replaces the object it is reading),
-// at a later Retire.
+// at the first Retire after that thread's mark has ended. A mark that another
+// thread makes after the wait is only a reader's look before it sees the
+// object replaced, and keeps nothing.
 void Retire(const Retirable* object) noexcept;
 
 // A lock that a writer holds while it retires: taken before a fork and
@@ -96,6 +109,12 @@ struct alignas(kCacheLine) HazardChunk {
 struct HazardRecord {
   HazardChunk chunk;
   std::atomic<bool> inUse{true};
+  // The system's identifier of the thread that holds the record, 0 while
+  // free or where the system cannot tell whether a thread lives.
+  std::atomic<std::uintptr_t> owner{0};
+  // What the system's part keeps beside it: on Windows a handle on the
+  // owner, so that its identifier names no other thread meanwhile.
+  std::uintptr_t ownerPin = 0;
   HazardRecord* nextRecord = nullptr;
 };
 

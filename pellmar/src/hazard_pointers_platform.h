@@ -18,9 +18,18 @@ void IssueProcessBarrier() noexcept;
 // The record that the system keeps for the calling thread beyond its
 // thread-locals, or null.
 HazardRecord* KeptRecord(const ThreadHazards& mine) noexcept;
-// Has the record given back when the thread ends; marks `mine` ending when
-// the thread is already past that point.
+// Names the calling thread as the owner of the record it has just taken and
+// has the record given back when the thread ends; marks `mine` ending when
+// the thread is already past that point. Throws std::bad_alloc, naming no
+// owner, when the system has no room for either.
 void KeepRecord(ThreadHazards& mine, HazardRecord* record);
+// Forgets the owner of a record that is being given back.
+void ForgetOwner(HazardRecord& record) noexcept;
+// True when the owner of the record has ended without giving it back; the
+// caller then holds the record, its owner forgotten, and gives it back.
+bool TakeOverFromEndedOwner(HazardRecord& record) noexcept;
+// A writer's pause between two looks at a mark that stays.
+void SleepWhileMarked() noexcept;
 
 HazardRecord* FirstRecord() noexcept;
 // Unmarks every slot of a record whose thread can no longer do so.

@@ -1,8 +1,10 @@
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <pthread.h>
+#include <time.h>
 
 #if defined(__linux__)
 #include <unistd.h>
@@ -50,15 +52,28 @@ void UnlockAfterFork() noexcept {
   forkLocksMutex.unlock();
 }
 
-// Only the forking thread lives on in the child: the others can neither end
-// their reads nor give their records back.
+#if defined(__linux__)
+std::uintptr_t OwnThreadId() noexcept {
+  return static_cast<std::uintptr_t>(::syscall(SYS_gettid));
+}
+#else
+// No way to ask whether another thread lives: records stay unnamed.
+std::uintptr_t OwnThreadId() noexcept { return 0; }
+#endif
+
+// Only the forking thread lives on in the child, under an identifier of its
+// own: the others can neither end their reads nor give their records back.
 void ForgetOtherThreads() noexcept {
-  const HazardRecord* const own = threadHazards.record;
+  HazardRecord* const own = threadHazards.record;
   for (HazardRecord* record = FirstRecord(); record != nullptr;
        record = record->nextRecord) {
     if (record == own) continue;
+    ForgetOwner(*record);
     ClearSlots(*record);
     record->inUse.store(false, std::memory_order_release);
+  }
+  if (own != nullptr) {
+    own->owner.store(OwnThreadId(), std::memory_order_release);
   }
   UnlockAfterFork();
 }
@@ -76,8 +91,34 @@ const int forkHandlers = [] {
 
 HazardRecord* KeptRecord(const ThreadHazards&) noexcept { return nullptr; }
 
-void KeepRecord(ThreadHazards& mine, HazardRecord*) {
+void KeepRecord(ThreadHazards& mine, HazardRecord* record) {
   if (!mine.ending) recordReleaser.armed = true;
+  record->owner.store(OwnThreadId(), std::memory_order_release);
+}
+
+void ForgetOwner(HazardRecord& record) noexcept {
+  record.owner.store(0, std::memory_order_release);
+}
+
+#if defined(__linux__)
+// An identifier comes round again only once the system has handed out all
+// the others: one that names no thread now cannot pass to a new owner of the
+// record before the exchange.
+bool TakeOverFromEndedOwner(HazardRecord& record) noexcept {
+  std::uintptr_t owner = record.owner.load(std::memory_order_acquire);
+  if (owner == 0) return false;
+  const bool ended =
+      ::syscall(SYS_tgkill, ::getpid(), owner, 0) != 0 && errno == ESRCH;
+  return ended && record.owner.compare_exchange_strong(
+                      owner, 0, std::memory_order_acq_rel);
+}
+#else
+bool TakeOverFromEndedOwner(HazardRecord&) noexcept { return false; }
+#endif
+
+void SleepWhileMarked() noexcept {
+  const timespec pause{0, 50'000};
+  ::nanosleep(&pause, nullptr);
 }
 
 void HoldAcrossFork(std::mutex& lock) {

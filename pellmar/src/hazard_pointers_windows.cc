@@ -1,9 +1,11 @@
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <windows.h>
 
 #include "hazard_pointers.h"
 #include "hazard_pointers_platform.h"
+#include "process_termination.h"
 
 namespace pellmar::detail {
 
@@ -11,14 +13,20 @@ thread_local constinit ThreadHazards threadHazards{nullptr, 0, false};
 
 namespace {
 
+HANDLE PinOf(const HazardRecord& record) noexcept {
+  return reinterpret_cast<HANDLE>(record.ownerPin);
+}
+
 // The records go with the library when a host unloads it, else every reload
 // would leave the unloading thread's behind; no thread can use them by then.
-// At process exit the other threads are gone. Built at load, so destroyed
-// after the fiber slot below, whose callbacks still give records back.
+// Built at load, so destroyed after the fiber slot below, whose callbacks
+// still give records back.
 struct RecordsFreer {
   ~RecordsFreer() {
+    if (ProcessTerminating()) return;
     for (HazardRecord* record = FirstRecord(); record != nullptr;) {
       HazardRecord* const next = record->nextRecord;
+      ForgetOwner(*record);
       for (HazardChunk* chunk = record->chunk.next.load(); chunk != nullptr;) {
         HazardChunk* const after = chunk->next.load();
         delete chunk;
@@ -49,8 +57,10 @@ class ThreadEndWatch {
       throw std::bad_alloc();
     }
   }
-  // Unloaded with the library: the records stay, the callback must not.
+  // Unloaded with the library: the records stay, the callback must not. The
+  // end of the process calls it no more.
   ~ThreadEndWatch() {
+    if (ProcessTerminating()) return;
     ::FlsFree(recordIndex_);
     ::TlsFree(endedIndex_);
   }
@@ -82,7 +92,7 @@ const ThreadEndWatch& Watch() {
 // Runs on the ending thread, or for every thread on one that unloads the
 // library.
 void WINAPI GiveRecordBack(void* kept) {
-  if (kept == nullptr) return;
+  if (kept == nullptr || ProcessTerminating()) return;
   auto* const record = static_cast<HazardRecord*>(kept);
   ThreadHazards& mine = threadHazards;
   if (mine.record == record) {
@@ -91,6 +101,7 @@ void WINAPI GiveRecordBack(void* kept) {
     mine.depth = 0;
     mine.ending = true;
   }
+  ForgetOwner(*record);
   ClearSlots(*record);
   record->inUse.store(false, std::memory_order_release);
 }
@@ -121,9 +132,52 @@ HazardRecord* KeptRecord(const ThreadHazards& mine) noexcept {
 
 void KeepRecord(ThreadHazards& mine, HazardRecord* record) {
   const ThreadEndWatch& watch = Watch();
+  HANDLE pin = nullptr;
+  const HANDLE process = ::GetCurrentProcess();
+  if (!::DuplicateHandle(process, ::GetCurrentThread(), process, &pin,
+                         SYNCHRONIZE, FALSE, 0)) {
+    throw std::bad_alloc();
+  }
   if (!mine.ending && watch.Ended()) mine.ending = true;
-  if (!mine.ending) watch.Keep(record);
+  if (!mine.ending) {
+    try {
+      watch.Keep(record);
+    } catch (...) {
+      ::CloseHandle(pin);
+      throw;
+    }
+  }
+  record->ownerPin = reinterpret_cast<std::uintptr_t>(pin);
+  record->owner.store(::GetCurrentThreadId(), std::memory_order_release);
 }
+
+void ForgetOwner(HazardRecord& record) noexcept {
+  if (record.owner.exchange(0, std::memory_order_acq_rel) != 0) {
+    ::CloseHandle(PinOf(record));
+  }
+}
+
+// While the record is held, its pin keeps the owner's identifier from naming
+// any other thread, and the handle opened here keeps the thread that it
+// names now: if that one has ended and the record still names it, it was the
+// owner and never gave the record back.
+bool TakeOverFromEndedOwner(HazardRecord& record) noexcept {
+  std::uintptr_t owner = record.owner.load(std::memory_order_acquire);
+  if (owner == 0) return false;
+  const HANDLE thread =
+      ::OpenThread(SYNCHRONIZE, FALSE, static_cast<DWORD>(owner));
+  if (thread == nullptr) return false;
+  const bool taken =
+      ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0 &&
+      record.owner.compare_exchange_strong(owner, 0, std::memory_order_acq_rel);
+  ::CloseHandle(thread);
+  if (taken) ::CloseHandle(PinOf(record));
+  return taken;
+}
+
+// Sleep takes whole milliseconds; a shorter wait of the C++ runtime here
+// returns at once.
+void SleepWhileMarked() noexcept { ::Sleep(1); }
 
 void HoldAcrossFork(std::mutex&) {}
 

@@ -14,6 +14,7 @@
 #endif
 
 #include "hazard_pointers.h"
+#include "process_termination.h"
 #include "translation_table.h"
 #include "translation_text.h"
 
@@ -39,9 +40,9 @@ struct TranslationSet : detail::Retirable {
 std::atomic<const TranslationSet*> installedSet{nullptr};
 // Installs and clears one at a time, so that none is lost; lookups never
 // take it.
-std::mutex installMutex;
+detail::KeptAtTermination<std::mutex> installMutex;
 const bool installMutexFreeInForkedChild = [] {
-  detail::HoldAcrossFork(installMutex);
+  detail::HoldAcrossFork(*installMutex);
   return true;
 }();
 
@@ -97,7 +98,7 @@ bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
   if (utf8Text == nullptr && length != 0) return false;
   auto parsed = detail::ParseTranslations(std::string_view(utf8Text, length));
   if (!parsed) return false;
-  std::lock_guard lock(installMutex);
+  std::lock_guard lock(*installMutex);
   if (const TranslationSet* set =
           installedSet.load(std::memory_order_relaxed)) {
     // Keys of the new text win: insert skips keys already there.
@@ -115,7 +116,7 @@ bool Localizer::InstallTranslationsFromFile(const char* path) {
 }
 
 void Localizer::ClearTranslations() {
-  std::lock_guard lock(installMutex);
+  std::lock_guard lock(*installMutex);
   Publish(nullptr);
 }
 

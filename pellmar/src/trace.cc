@@ -15,6 +15,7 @@
 #endif
 
 #include "hazard_pointers.h"
+#include "process_termination.h"
 #include "trace_enabled_hooks.h"
 #include "trace_settings_text.h"
 
@@ -80,16 +81,17 @@ class Settings {
 };
 
 Settings& TheSettings() {
-  static Settings settings;
-  return settings;
+  static detail::KeptAtTermination<Settings> settings;
+  return *settings;
 }
 
 std::atomic<bool> changeCountFixed{false};
 std::atomic<std::int32_t> fixedChangeCount{0};
 #if defined(PELLMAR_WITH_CONTROLS)
 std::atomic<bool> recordingCalls{false};
-std::mutex recordedCallsMutex;
-std::vector<controls::TraceEnabledCall> recordedCalls;
+detail::KeptAtTermination<std::mutex> recordedCallsMutex;
+detail::KeptAtTermination<std::vector<controls::TraceEnabledCall>>
+    recordedCalls;
 #endif
 
 }  // namespace
@@ -106,8 +108,8 @@ std::int32_t TraceChangeCount() noexcept {
 bool TraceEnabled(const char* category, int level, bool inheritDefault) {
 #if defined(PELLMAR_WITH_CONTROLS)
   if (recordingCalls.load(std::memory_order_relaxed)) {
-    std::lock_guard lock(recordedCallsMutex);
-    recordedCalls.push_back({category ? category : "", level, inheritDefault});
+    std::lock_guard lock(*recordedCallsMutex);
+    recordedCalls->push_back({category ? category : "", level, inheritDefault});
   }
 #endif
   if (category == nullptr) return false;
@@ -156,14 +158,14 @@ void SetTraceChangeCount(std::int32_t count) {
 }
 
 void RecordTraceEnabledCalls(bool on) {
-  std::lock_guard lock(recordedCallsMutex);
-  recordedCalls.clear();
+  std::lock_guard lock(*recordedCallsMutex);
+  recordedCalls->clear();
   recordingCalls.store(on);
 }
 
 std::vector<TraceEnabledCall> RecordedTraceEnabledCalls() {
-  std::lock_guard lock(recordedCallsMutex);
-  return recordedCalls;
+  std::lock_guard lock(*recordedCallsMutex);
+  return *recordedCalls;
 }
 
 }  // namespace controls

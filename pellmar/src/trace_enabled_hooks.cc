@@ -8,19 +8,21 @@
 #include <pellmar/controls.h>
 #endif
 
+#include "process_termination.h"
+
 namespace pellmar {
 namespace {
 
-std::mutex pauseMutex;
-std::condition_variable pauseChanged;
+detail::KeptAtTermination<std::mutex> pauseMutex;
+detail::KeptAtTermination<std::condition_variable> pauseChanged;
 bool callWaiting = false;
 bool callReleased = false;
 
 void WaitUntilReleased() {
-  std::unique_lock lock(pauseMutex);
+  std::unique_lock lock(*pauseMutex);
   callWaiting = true;
-  pauseChanged.notify_all();
-  pauseChanged.wait(lock, [] { return callReleased; });
+  pauseChanged->notify_all();
+  pauseChanged->wait(lock, [] { return callReleased; });
   callWaiting = false;
 }
 
@@ -46,22 +48,22 @@ namespace controls {
 
 void PauseNextTraceEnabled() {
   {
-    std::lock_guard lock(pauseMutex);
+    std::lock_guard lock(*pauseMutex);
     callReleased = false;
   }
   internal::traceEnabledHooks.fetch_or(internal::kPauseNextTraceEnabled);
 }
 
 void WaitForPausedTraceEnabled() {
-  std::unique_lock lock(pauseMutex);
-  pauseChanged.wait(lock, [] { return callWaiting; });
+  std::unique_lock lock(*pauseMutex);
+  pauseChanged->wait(lock, [] { return callWaiting; });
 }
 
 void ReleasePausedTraceEnabled() {
   internal::traceEnabledHooks.fetch_and(~internal::kPauseNextTraceEnabled);
-  std::lock_guard lock(pauseMutex);
+  std::lock_guard lock(*pauseMutex);
   callReleased = true;
-  pauseChanged.notify_all();
+  pauseChanged->notify_all();
 }
 
 void MakeTraceEnabledThrow(bool on) {

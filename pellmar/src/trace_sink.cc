@@ -14,6 +14,7 @@
 #include <pellmar/standin/trace_settings.h>
 
 #include "hazard_pointers.h"
+#include "process_termination.h"
 
 namespace pellmar {
 namespace {
@@ -73,10 +74,10 @@ const Sink initialSink(WriteToStandardError, nullptr);
 std::atomic<const Sink*> currentSink{&initialSink};
 #if defined(_WIN32)
 // The last sink goes with the library when a host unloads it, else every
-// reload would leave one behind. No thread is inside Trace by then, also not
-// at process exit, where the other threads are gone.
+// reload would leave one behind. No thread is inside Trace by then.
 struct SinkFreer {
   ~SinkFreer() {
+    if (detail::ProcessTerminating()) return;
     const Sink* const sink = currentSink.load();
     if (sink != &initialSink) delete sink;
   }

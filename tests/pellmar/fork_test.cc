@@ -138,4 +138,31 @@ TEST(ForkTest, AChildInstallsAndSwapsSinksWhateverOtherThreadsWereDoing) {
   localizer.ClearTranslations();
 }
 
+// Forks from inside a sink call. In the child the forking thread still reads
+// the sink, under a thread identifier of its own: a swap there waits for it
+// as for any live reader. Ends the child: 0 when the swap was still waiting
+// after 100 ms.
+void ForkInsideTheSink(const char*, void* context) {
+  const pid_t child = ::fork();
+  *static_cast<pid_t*>(context) = child;
+  if (child != 0) return;
+  std::atomic<bool> swapped{false};
+  std::thread swapper([&] {
+    trace::SetTraceSink(nullptr, nullptr);
+    swapped.store(true);
+  });
+  swapper.detach();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::_exit(swapped.load() ? 1 : 0);
+}
+
+TEST(ForkTest, AChildsSwapWaitsForTheForkingThreadsRead) {
+  pid_t child = -1;
+  trace::SetTraceSink(&ForkInsideTheSink, &child);
+  trace::Trace("fork\r\n");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(AwaitChild(child), Ending::kPassed);
+  trace::SetTraceSink(nullptr, nullptr);
+}
+
 }  // namespace

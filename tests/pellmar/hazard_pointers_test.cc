@@ -4,9 +4,21 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <cerrno>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <sys/syscall.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -87,6 +99,35 @@ TEST(HazardPointersTest, AnObjectItsOwnThreadMarksIsFreedByALaterRetire) {
     EXPECT_EQ(Counted::live.load(), 2);
     EXPECT_EQ(object->value, 1);
   }
+  Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+
+// A reader that loaded an object just before it was replaced marks it for a
+// moment, until it loads again: a mark made after the writer's wait keeps
+// nothing. Here such a mark is held while the object, retired by a thread
+// that marked it itself, waits for that thread's guard to end.
+TEST(HazardPointersTest, AStaleMarkOfAnotherThreadKeepsNoRetiredObject) {
+  std::atomic<const Counted*> source{new Counted(1)};
+  std::atomic<bool> marked{false}, release{false};
+  std::thread late;
+  {
+    HazardGuard guard;
+    const Counted* object = guard.Protect(source);
+    Retire(source.exchange(new Counted(2)));
+    late = std::thread([&, object] {
+      const std::atomic<const Counted*> loadedBeforeTheSwap{object};
+      HazardGuard lateGuard;
+      lateGuard.Protect(loadedBeforeTheSwap);
+      marked.store(true);
+      WaitFor(release);
+    });
+    WaitFor(marked);
+  }
+  Retire(source.exchange(new Counted(3)));
+  EXPECT_EQ(Counted::live.load(), 1);
+  release.store(true);
+  late.join();
   Retire(source.exchange(nullptr));
   EXPECT_EQ(Counted::live.load(), 0);
 }
@@ -197,14 +238,16 @@ TEST(HazardPointersTest, ChunksAddedWhileAWriterRetiresAreSeenWhole) {
   EXPECT_EQ(Counted::live.load(), 0);
 }
 
-// Its destructor runs after the thread has given its slots back.
+// Its destructor runs after the thread has given its slots back. The
+// Windows build's emulated thread-locals may be freed before their
+// destructors run, so it keeps nothing in itself.
+std::atomic<const std::atomic<const Counted*>*> markedAtThreadEnd{nullptr};
 struct MarksWhileItsThreadEnds {
-  std::atomic<const Counted*>* source = nullptr;
   ~MarksWhileItsThreadEnds() {
-    if (source == nullptr) return;
     HazardGuard guard;
-    EXPECT_EQ(guard.Protect(*source)->value, 7);
+    EXPECT_EQ(guard.Protect(*markedAtThreadEnd.load())->value, 7);
   }
+  void Touch() {}
 };
 thread_local MarksWhileItsThreadEnds marksWhileItsThreadEnds;
 
@@ -230,9 +273,10 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   markTogether();
   const std::size_t records = HazardRecordCount();
   EXPECT_GE(records, 9u);
+  markedAtThreadEnd.store(&source);
   for (int round = 0; round < 50; ++round) {
     std::thread([&] {
-      marksWhileItsThreadEnds.source = &source;
+      marksWhileItsThreadEnds.Touch();
       markOnce();
     }).join();
   }
@@ -241,5 +285,145 @@ TEST(HazardPointersTest, ThreadsThatEndGiveTheirSlotsBack) {
   Retire(source.exchange(nullptr));
   EXPECT_EQ(Counted::live.load(), 0);
 }
+
+// Runs `work` on a thread of its own; when it has not finished within ten
+// seconds, the test process ends.
+template <class Work>
+void FinishWithinTenSeconds(const char* what, Work work) {
+  std::atomic<bool> done{false};
+  std::thread runner([&] {
+    work();
+    done.store(true);
+  });
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done.load()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << what << " waits for good";
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  runner.join();
+}
+
+// A reader whose thread ends with its marks in place, deeper than one chunk,
+// without unwinding: its guards never end, and no callback of its end runs.
+struct EndingReader {
+  Sources* sources;
+  std::atomic<long> thread{0};
+  std::atomic<bool> held{false};
+};
+
+void MarkNestedAndHold(EndingReader& reader, std::size_t depth) {
+  HazardGuard guard;
+  guard.Protect((*reader.sources)[depth]);
+  if (depth + 1 < kDepth) {
+    MarkNestedAndHold(reader, depth + 1);
+    return;
+  }
+#if defined(_WIN32)
+  reader.held.store(true);
+  ::Sleep(INFINITE);
+#else
+  reader.thread.store(::syscall(SYS_gettid));
+  reader.held.store(true);
+  ::syscall(SYS_exit, 0);
+#endif
+}
+
+#if defined(_WIN32)
+DWORD WINAPI MarkAndBeKilled(void* reader) {
+  MarkNestedAndHold(*static_cast<EndingReader*>(reader), 0);
+  return 0;
+}
+
+// As TerminateThread ends a thread.
+void RunAndEndWithoutUnwinding(EndingReader& reader) {
+  const HANDLE thread =
+      ::CreateThread(nullptr, 0, MarkAndBeKilled, &reader, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitFor(reader.held);
+  ASSERT_TRUE(::TerminateThread(thread, 3));
+  ASSERT_EQ(::WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  ASSERT_TRUE(::CloseHandle(thread));
+}
+#elif defined(__linux__)
+void* MarkAndEnd(void* reader) {
+  MarkNestedAndHold(*static_cast<EndingReader*>(reader), 0);
+  return nullptr;
+}
+
+// With the system call itself, of which the C library learns nothing: the
+// thread is detached, so that no one waits to join it.
+void RunAndEndWithoutUnwinding(EndingReader& reader) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(::pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED),
+            0);
+  pthread_t thread;
+  const int created =
+      ::pthread_create(&thread, &attributes, MarkAndEnd, &reader);
+  ::pthread_attr_destroy(&attributes);
+  ASSERT_EQ(created, 0);
+  WaitFor(reader.held);
+  while (::syscall(SYS_tgkill, ::getpid(), reader.thread.load(), 0) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(errno, ESRCH);
+}
+#endif
+
+#if defined(_WIN32) || defined(__linux__)
+// What the C library keeps for a thread, it frees as the thread ends its own
+// way: the leak checker reports it for the thread that the test ends.
+#if defined(__SANITIZE_ADDRESS__)
+#define HALVEX_LEAKS_ARE_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVEX_LEAKS_ARE_CHECKED 1
+#endif
+#endif
+
+TEST(HazardPointersTest, MarksOfAThreadEndedWithoutUnwindingAreCleared) {
+#if defined(HALVEX_LEAKS_ARE_CHECKED)
+  GTEST_SKIP() << "the leak checker reports the ended thread's own memory";
+#endif
+  Sources sources;
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    sources[i].store(new Counted(static_cast<int>(i)));
+  }
+  EndingReader reader{&sources};
+  RunAndEndWithoutUnwinding(reader);
+  FinishWithinTenSeconds("a retire", [&] {
+    for (std::size_t i = kDepth; i-- > 0;) {
+      Retire(sources[i].exchange(new Counted(100)));
+    }
+  });
+  EXPECT_EQ(Counted::live.load(), static_cast<int>(kDepth));
+
+  {
+    // Given back, the record serves one of as many threads at once as there
+    // are records, this one among them.
+    HazardGuard mine;
+    mine.Protect(sources[0]);
+    const std::size_t records = HazardRecordCount();
+    halvex::testing::Latch together(static_cast<std::ptrdiff_t>(records - 1));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t + 1 < records; ++t) {
+      threads.emplace_back([&] {
+        HazardGuard guard;
+        guard.Protect(sources[0]);
+        together.arrive_and_wait();
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(HazardRecordCount(), records);
+  }
+  for (auto& source : sources) Retire(source.exchange(nullptr));
+  EXPECT_EQ(Counted::live.load(), 0);
+}
+#endif
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <windows.h>
 
@@ -104,5 +105,63 @@ TEST_F(ThreadEndsTest, AThreadThatEndsInsideASinkDoesNotBlockTheNextSwap) {
   }
   EXPECT_EQ(HazardRecords(), records);
 }
+
+// Parks the thread that calls it, `depth` traces deep (each nested trace
+// marks the sink once more), until the test kills it.
+struct Parking {
+  HANDLE parked;
+  std::atomic<int> depth;
+};
+
+void ParkInSink(const char*, void* context) {
+  auto* parking = static_cast<Parking*>(context);
+  if (parking->depth.fetch_sub(1) > 1) {
+    trace::Trace("deeper\r\n");
+    return;
+  }
+  ::SetEvent(parking->parked);
+  ::Sleep(INFINITE);
+}
+
+DWORD WINAPI TraceIntoAParkingSink(void*) {
+  trace::Trace("parked\r\n");
+  return 1;  // never reached
+}
+
+class KilledInsideASinkTest : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { trace::SetTraceSink(nullptr, nullptr); }
+};
+
+// TerminateThread ends the thread where it is, with no unwinding and no
+// fiber-local callbacks: its marks stay until the swap finds it gone.
+TEST_P(KilledInsideASinkTest, TheNextSwapEndsAndTheThreadsRecordIsReused) {
+  Parking parking{::CreateEventW(nullptr, FALSE, FALSE, nullptr), 0};
+  ASSERT_NE(parking.parked, nullptr);
+  std::size_t records = 0;
+  for (int round = 0; round < 20; ++round) {
+    parking.depth.store(GetParam());
+    trace::SetTraceSink(&ParkInSink, &parking);
+    const HANDLE thread =
+        ::CreateThread(nullptr, 0, TraceIntoAParkingSink, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(::WaitForSingleObject(parking.parked, 10000), WAIT_OBJECT_0);
+    ASSERT_TRUE(::TerminateThread(thread, 3));
+    ASSERT_EQ(::WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    ASSERT_TRUE(::CloseHandle(thread));
+    if (RunThread(RestoreTheDefaultSink) != 2) {
+      ADD_FAILURE() << "the swap waits for a thread that was killed";
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+    if (round == 0) records = HazardRecords();
+  }
+  EXPECT_EQ(HazardRecords(), records);
+  ::CloseHandle(parking.parked);
+}
+
+// One slot, and one in the second chunk of slots.
+INSTANTIATE_TEST_SUITE_P(Depths, KilledInsideASinkTest,
+                         ::testing::Values(1, 9));
 
 }  // namespace
