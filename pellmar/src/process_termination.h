@@ -23,15 +23,14 @@ constexpr bool ProcessTerminating() noexcept { return false; }
 
 // An object of static storage that is destroyed with the library, unless
 // the process is terminating. Trivially destructible where T is, and then
-// initialised as T would be.
-template <class T>
+// initialised as T would be. (A second, constrained destructor would say it
+// in one class, but clang 14 refuses that in a class with a union.)
+template <class T, bool = std::is_trivially_destructible_v<T>>
 class KeptAtTermination {
  public:
   template <class... Args>
   constexpr explicit KeptAtTermination(Args&&... args)
       : object_(std::forward<Args>(args)...) {}
-  ~KeptAtTermination() requires std::is_trivially_destructible_v<T>
-  = default;
   ~KeptAtTermination() {
     if (!ProcessTerminating()) object_.~T();
   }
@@ -45,6 +44,22 @@ class KeptAtTermination {
   union {
     T object_;
   };
+};
+
+template <class T>
+class KeptAtTermination<T, true> {
+ public:
+  template <class... Args>
+  constexpr explicit KeptAtTermination(Args&&... args)
+      : object_(std::forward<Args>(args)...) {}
+  KeptAtTermination(const KeptAtTermination&) = delete;
+  KeptAtTermination& operator=(const KeptAtTermination&) = delete;
+
+  T& operator*() noexcept { return object_; }
+  T* operator->() noexcept { return &object_; }
+
+ private:
+  T object_;
 };
 
 }  // namespace pellmar::detail
