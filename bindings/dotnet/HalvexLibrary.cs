@@ -1,138 +1,285 @@
-// Halvex for .NET: the application's lifecycle state, musical notes and the
-// native media handlers, through the C library halvex_c. Every method may
-// be called from any thread. A status of the library throws
-// ArgumentException (an argument out of range), OutOfMemoryException or
-// HalvexException (any other status, named in its StatusName).
 using System;
 
 namespace Halvex {
 
+/// <summary>
+/// Halvex for .NET: the application's lifecycle state, musical notes and the
+/// native media handlers, through the C library halvex_c.
+/// </summary>
+/// <remarks>
+/// <para>Every method may be called from any thread. A status of the library
+/// throws ArgumentException (an argument out of range), OutOfMemoryException
+/// or <see cref="HalvexException"/> (any other status, named in its
+/// StatusName).</para>
+/// <para>The native library is loaded and checked at the first call. When it
+/// is missing, is not halvex_c, or has another ABI version, that call and
+/// every later one throw DllNotFoundException, EntryPointNotFoundException or
+/// NotSupportedException, whose message names the library and what is
+/// wrong.</para>
+/// <para>When the runtime shuts down (AppDomain.ProcessExit) the binding
+/// ends every subscription and waits, for at most about a second, for the
+/// releases of callbacks still running on other threads; from then on a
+/// subscription is refused with a HalvexException of status
+/// <see cref="HalvexStatus.Shutdown"/>. Callbacks cannot run once the
+/// runtime is gone, and the C library's own end comes after that.</para>
+/// </remarks>
 public static class HalvexLibrary {
+  /// <summary>The ABI version of halvex_c that this binding was written
+  /// for.</summary>
   public const uint ExpectedAbiVersion = 1;
 
-  static HalvexLibrary() {
-    uint found = NativeMethods.halvex_abi_version();
-    if (found != ExpectedAbiVersion)
-      throw new NotSupportedException("halvex_c has ABI version " + found +
-                                      ", this binding needs " +
-                                      ExpectedAbiVersion);
+  private static readonly Func<int, int> NotifyState =
+      NativeMethods.NotifyAppStateChanged;
+  private static readonly Func<int, int> NotifyActivated =
+      NativeMethods.NotifyAppActivated;
+
+  private struct NoteQuery {
+    internal int Note, Octave, FlatsOnly;
   }
 
-  public static uint AbiVersion() { return NativeMethods.halvex_abi_version(); }
+  /// <summary>The ABI version of the loaded library.</summary>
+  public static uint AbiVersion() {
+    NativeLoader.Ensure();
+    return NativeMethods.AbiVersion();
+  }
 
-  // The library's version, such as "0.1.0".
+  /// <summary>The library's version, such as "0.1.0".</summary>
   public static string Version() {
-    return Marshalling.StaticText(NativeMethods.halvex_version());
+    NativeLoader.Ensure();
+    return Marshalling.StaticText(NativeMethods.Version());
   }
 
-  // Reports the application's state (any value) to every subscriber.
+  /// <summary>Reports the application's state, any value, to every
+  /// subscriber.</summary>
+  /// <param name="state">A state, one of <see cref="AppState"/>'s values or
+  /// not.</param>
   public static void NotifyAppStateChanged(int state) {
-    Subscriptions.Report("halvex_notify_app_state_changed",
-        () => NativeMethods.halvex_notify_app_state_changed(state));
+    NativeLoader.Ensure();
+    Subscriptions.Report("halvex_notify_app_state_changed", NotifyState,
+                         state);
   }
 
+  /// <summary>Reports the application's state to every subscriber.</summary>
+  /// <param name="state">The state.</param>
+  public static void NotifyAppStateChanged(AppState state) {
+    NotifyAppStateChanged((int)state);
+  }
+
+  /// <summary>Reports whether the application is activated to every
+  /// subscriber.</summary>
+  /// <param name="activated">True when activated.</param>
   public static void NotifyAppActivated(bool activated) {
-    Subscriptions.Report("halvex_notify_app_activated",
-        () => NativeMethods.halvex_notify_app_activated(activated ? 1 : 0));
+    NativeLoader.Ensure();
+    Subscriptions.Report("halvex_notify_app_activated", NotifyActivated,
+                         activated ? 1 : 0);
   }
 
+  /// <summary>Whether the last state reported is initialised or
+  /// later.</summary>
   public static bool IsInitialized() {
-    return NativeMethods.halvex_is_initialized() != 0;
+    NativeLoader.Ensure();
+    return NativeMethods.IsInitialized() != 0;
   }
 
+  /// <summary>Whether the last state reported has the event loop
+  /// running.</summary>
   public static bool IsEventLoopRunning() {
-    return NativeMethods.halvex_is_event_loop_running() != 0;
+    NativeLoader.Ensure();
+    return NativeMethods.IsEventLoopRunning() != 0;
   }
 
+  /// <summary>Whether the last state reported says the application will
+  /// terminate.</summary>
   public static bool WillTerminate() {
-    return NativeMethods.halvex_will_terminate() != 0;
+    NativeLoader.Ensure();
+    return NativeMethods.WillTerminate() != 0;
   }
 
+  /// <summary>Whether the last state reported is terminating.</summary>
   public static bool IsTerminating() {
-    return NativeMethods.halvex_is_terminating() != 0;
+    NativeLoader.Ensure();
+    return NativeMethods.IsTerminating() != 0;
   }
 
-  // Calls `callback` with every reported state; returns the token.
+  /// <summary>Calls <paramref name="callback"/> with every reported state,
+  /// on the reporting thread.</summary>
+  /// <param name="callback">Receives the state as the host reported it,
+  /// any int.</param>
+  /// <returns>The token for <see cref="Unsubscribe"/>.</returns>
   public static ulong SubscribeAppState(Action<int> callback) {
+    NativeLoader.Ensure();
     return Subscriptions.Add("halvex_subscribe_app_state",
-                             NativeMethods.halvex_subscribe_app_state,
+                             NativeMethods.SubscribeAppState,
                              callback);
   }
 
+  /// <summary>Calls <paramref name="callback"/> with every activation
+  /// reported, on the reporting thread.</summary>
+  /// <param name="callback">Receives true when activated.</param>
+  /// <returns>The token for <see cref="Unsubscribe"/>.</returns>
   public static ulong SubscribeAppActivated(Action<bool> callback) {
     if (callback == null) throw new ArgumentNullException("callback");
+    NativeLoader.Ensure();
     return Subscriptions.Add("halvex_subscribe_app_activated",
-                             NativeMethods.halvex_subscribe_app_activated,
+                             NativeMethods.SubscribeAppActivated,
                              activated => callback(activated != 0));
   }
 
-  // No report that begins afterwards calls the subscription. An unknown
-  // token throws HalvexException (HALVEX_E_NOT_FOUND).
-  public static void Unsubscribe(ulong token) {
-    Marshalling.Check("halvex_unsubscribe",
-                      NativeMethods.halvex_unsubscribe(token));
+  /// <summary>Calls <paramref name="callback"/> with every reported state,
+  /// on the reporting thread, until the subscription is disposed.</summary>
+  /// <param name="callback">Receives the state cast to
+  /// <see cref="AppState"/>: a value the host reported outside the named
+  /// ones keeps its number.</param>
+  /// <returns>The subscription; disposing it unsubscribes.</returns>
+  public static Subscription SubscribeToAppState(Action<AppState> callback) {
+    if (callback == null) throw new ArgumentNullException("callback");
+    return new Subscription(
+        SubscribeAppState(state => callback((AppState)state)));
   }
 
-  // The number of delegates that the library may still call.
+  /// <summary>Calls <paramref name="callback"/> with every activation
+  /// reported, on the reporting thread, until the subscription is
+  /// disposed.</summary>
+  /// <param name="callback">Receives true when activated.</param>
+  /// <returns>The subscription; disposing it unsubscribes.</returns>
+  public static Subscription SubscribeToAppActivated(Action<bool> callback) {
+    return new Subscription(SubscribeAppActivated(callback));
+  }
+
+  /// <summary>Unsubscribes: no report that begins afterwards calls the
+  /// callback, while one already under way on another thread may still call
+  /// it once.</summary>
+  /// <param name="token">A token of a Subscribe call.</param>
+  /// <exception cref="HalvexException">HALVEX_E_NOT_FOUND for a token that is
+  /// unknown or already unsubscribed, other than one the runtime's shutdown
+  /// ended.</exception>
+  public static void Unsubscribe(ulong token) {
+    NativeLoader.Ensure();
+    Subscriptions.Remove(token);
+  }
+
+  /// <summary>The number of delegates that the library may still
+  /// call.</summary>
   public static int LiveSubscriptions {
     get { return Subscriptions.Count; }
   }
 
-  // Exceptions of callbacks that no Notify call of this thread throws.
+  /// <summary>Exceptions of callbacks that no Notify call of this thread
+  /// throws: those of reports made by C or C++ code, and all but the first
+  /// of one Notify call.</summary>
   public static event Action<Exception> CallbackFailed {
     add { Subscriptions.Failed += value; }
     remove { Subscriptions.Failed -= value; }
   }
 
-  // The note of a frequency in hertz (0 is A, 3 is C) and its octave
-  // (octave k begins at 27.5 * 2^k Hz).
+  /// <summary>The note nearest to a frequency, and its octave.</summary>
+  /// <param name="hz">The frequency in hertz.</param>
+  /// <param name="octave">The octave: octave k begins at 27.5 * 2^k
+  /// Hz.</param>
+  /// <returns>The note, 0 (A) to 12; 3 is C.</returns>
   public static int NoteFromFrequency(float hz, out int octave) {
-    return NativeMethods.halvex_note_from_frequency(hz, out octave);
+    NativeLoader.Ensure();
+    return NativeMethods.NoteFromFrequency(hz, out octave);
   }
 
+  /// <summary>The notes and octaves of many frequencies in one call, as
+  /// <see cref="NoteFromFrequency"/> answers each: notes[offset + i] and
+  /// octaves[offset + i] for frequencies[offset + i], i from 0 to
+  /// count - 1.</summary>
+  /// <param name="frequencies">The frequencies in hertz.</param>
+  /// <param name="offset">Where the frequencies begin, and their answers in
+  /// the other arrays.</param>
+  /// <param name="count">How many.</param>
+  /// <param name="notes">Receives the notes, 0 to 12.</param>
+  /// <param name="octaves">Receives the octaves.</param>
+  /// <exception cref="ArgumentOutOfRangeException">The range does not lie
+  /// within every array.</exception>
+  public static void NotesFromFrequencies(float[] frequencies, int offset,
+                                          int count, int[] notes,
+                                          int[] octaves) {
+    if (frequencies == null) throw new ArgumentNullException("frequencies");
+    if (notes == null) throw new ArgumentNullException("notes");
+    if (octaves == null) throw new ArgumentNullException("octaves");
+    int shortest = Math.Min(frequencies.Length,
+                            Math.Min(notes.Length, octaves.Length));
+    if (offset < 0 || offset > shortest)
+      throw new ArgumentOutOfRangeException("offset");
+    if (count < 0 || count > shortest - offset)
+      throw new ArgumentOutOfRangeException("count");
+    NativeLoader.Ensure();
+    Marshalling.Check("halvex_notes_from_frequencies",
+                      NativeMethods.NotesFromFrequencies(
+                          frequencies, offset, count, notes, octaves));
+  }
+
+  /// <summary>Whether note names carry the sharp sign rather than
+  /// '#'.</summary>
   public static bool SupportsSharpSymbol() {
-    return NativeMethods.halvex_supports_sharp_symbol() != 0;
+    NativeLoader.Ensure();
+    return NativeMethods.SupportsSharpSymbol() != 0;
   }
 
+  /// <summary>Whether note names carry the flat sign rather than
+  /// 'b'.</summary>
   public static bool SupportsFlatSymbol() {
-    return NativeMethods.halvex_supports_flat_symbol() != 0;
+    NativeLoader.Ensure();
+    return NativeMethods.SupportsFlatSymbol() != 0;
   }
 
-  // The localised name of a note from 0 to 12, such as "A4" or "Bb4"; no
-  // octave number for a negative octave.
+  /// <summary>The localised name of a note, such as "A4" or
+  /// "Bb4".</summary>
+  /// <param name="note">The note, 0 to 12.</param>
+  /// <param name="octave">The octave; a negative one gives no
+  /// number.</param>
+  /// <param name="flatsOnly">Names a note between two with its flat
+  /// alone.</param>
   public static string NoteName(int note, int octave, bool flatsOnly = false) {
+    NativeLoader.Ensure();
+    var query = new NoteQuery {
+      Note = note, Octave = octave, FlatsOnly = flatsOnly ? 1 : 0
+    };
     return Marshalling.TextOut("halvex_note_name",
-        (byte[] buffer, int capacity, out int length) =>
-            NativeMethods.halvex_note_name(note, octave, flatsOnly ? 1 : 0,
-                                           buffer, capacity, out length));
+        (NoteQuery q, byte[] buffer, int capacity, out int length) =>
+            NativeMethods.NoteName(q.Note, q.Octave, q.FlatsOnly,
+                                           buffer, capacity, out length),
+        query);
   }
 
-  // The GUID text of the native handler of an index from 0 to 12.
+  /// <summary>The GUID text of a native handler.</summary>
+  /// <param name="index">The handler's index, 0 to 12.</param>
   public static string NativeHandlerId(int index) {
+    NativeLoader.Ensure();
     return Marshalling.TextOut("halvex_native_handler_id",
-        (byte[] buffer, int capacity, out int length) =>
-            NativeMethods.halvex_native_handler_id(index, buffer, capacity,
-                                                   out length));
+        (int i, byte[] buffer, int capacity, out int length) =>
+            NativeMethods.NativeHandlerId(i, buffer, capacity,
+                                                   out length),
+        index);
   }
 
-  // The name of the native handler of a GUID text (either case), or null.
+  /// <summary>The name of the native handler of a GUID text, or
+  /// null.</summary>
+  /// <param name="handlerId">The GUID text, in either letter case.</param>
   public static string HandlerName(string handlerId) {
+    NativeLoader.Ensure();
     byte[] id = Marshalling.TextIn(handlerId, "handlerId");
     return Marshalling.TextOut("halvex_handler_name_from_id",
-        (byte[] buffer, int capacity, out int length) =>
-            NativeMethods.halvex_handler_name_from_id(id, buffer, capacity,
+        (byte[] text, byte[] buffer, int capacity, out int length) =>
+            NativeMethods.HandlerNameFromId(text, buffer, capacity,
                                                       out length),
-        NativeMethods.ErrorNotFound);
+        id, HalvexStatus.NotFound);
   }
 
-  // The GUID text of the native handler of a name, or null.
+  /// <summary>The GUID text of the native handler of a name, or
+  /// null.</summary>
+  /// <param name="name">The name, exactly ("ZeltWav").</param>
   public static string HandlerId(string name) {
+    NativeLoader.Ensure();
     byte[] text = Marshalling.TextIn(name, "name");
     return Marshalling.TextOut("halvex_handler_id_from_name",
-        (byte[] buffer, int capacity, out int length) =>
-            NativeMethods.halvex_handler_id_from_name(text, buffer, capacity,
+        (byte[] input, byte[] buffer, int capacity, out int length) =>
+            NativeMethods.HandlerIdFromName(input, buffer, capacity,
                                                       out length),
-        NativeMethods.ErrorNotFound);
+        text, HalvexStatus.NotFound);
   }
 }
 

@@ -8,19 +8,25 @@ namespace Halvex {
 internal static class Marshalling {
   private static readonly UTF8Encoding Utf8 = new UTF8Encoding(false, true);
   private const int Attempts = 8;
+  // More than any built-in name and most translations: one C call answers.
+  private const int FirstCapacity = 128;
+
+  // Per thread, since no text call of the library calls back into .NET.
+  [ThreadStatic] private static byte[] textIn;
+  [ThreadStatic] private static byte[] textOut;
 
   internal static void Check(string function, int status) {
     switch (status) {
-      case NativeMethods.Ok:
+      case HalvexStatus.Ok:
         return;
-      case NativeMethods.ErrorArgument:
+      case HalvexStatus.Argument:
         throw new ArgumentException(function + ": an argument is out of range");
-      case NativeMethods.ErrorNoMemory:
+      case HalvexStatus.NoMemory:
         throw new OutOfMemoryException(function +
                                        ": the library ran out of memory");
       default:
         throw new HalvexException(function, status,
-            StaticText(NativeMethods.halvex_status_name(status)));
+            StaticText(NativeMethods.StatusName(status)));
     }
   }
 
@@ -33,34 +39,42 @@ internal static class Marshalling {
     return Utf8.GetString(bytes);
   }
 
-  // Throws ArgumentException (EncoderFallbackException) for a lone
-  // surrogate, which has no UTF-8.
+  // Zero-terminated UTF-8, valid until this thread's next TextIn. Throws
+  // ArgumentException (EncoderFallbackException) for a lone surrogate, which
+  // has no UTF-8.
   internal static byte[] TextIn(string text, string what) {
     if (text == null) throw new ArgumentNullException(what);
     if (text.IndexOf('\0') >= 0)
       throw new ArgumentException(what + " contains a zero character", what);
-    var bytes = new byte[Utf8.GetByteCount(text) + 1];
-    Utf8.GetBytes(text, 0, text.Length, bytes, 0);
+    int size = Utf8.GetByteCount(text) + 1;
+    byte[] bytes = textIn;
+    if (size > FirstCapacity) {
+      bytes = new byte[size];
+    } else if (bytes == null) {
+      bytes = textIn = new byte[FirstCapacity];
+    }
+    bytes[Utf8.GetBytes(text, 0, text.Length, bytes, 0)] = 0;
     return bytes;
   }
 
-  // First asks for the length, then passes a buffer of that size; a status
+  // Asks for the length only when the first buffer was too small; a status
   // equal to `missing` answers null.
-  internal static string TextOut(string function, NativeMethods.TextOut call,
-                                 int missing = NativeMethods.Ok) {
+  internal static string TextOut<T>(string function,
+                                    NativeMethods.TextOut<T> call, T input,
+                                    int missing = HalvexStatus.Ok) {
+    byte[] buffer = textOut ?? (textOut = new byte[FirstCapacity]);
     int length;
-    byte[] buffer = null;
-    int status = call(null, 0, out length);
+    int status = call(input, buffer, buffer.Length, out length);
     // The text may grow between the calls (a translation installed meanwhile),
     // but not forever.
     for (int attempt = 0;
-         attempt < Attempts && status == NativeMethods.ErrorBuffer; ++attempt) {
+         attempt < Attempts && status == HalvexStatus.Buffer; ++attempt) {
       buffer = new byte[length + 1];
-      status = call(buffer, buffer.Length, out length);
+      status = call(input, buffer, buffer.Length, out length);
     }
-    if (missing != NativeMethods.Ok && status == missing) return null;
+    if (missing != HalvexStatus.Ok && status == missing) return null;
     Check(function, status);
-    return buffer == null ? "" : Utf8.GetString(buffer, 0, length);
+    return Utf8.GetString(buffer, 0, length);
   }
 }
 

@@ -7,34 +7,61 @@
 // When the report came from this binding's Notify methods on the same
 // thread, the first exception is thrown again from that call, after every
 // callback ran; the others, and those of reports made elsewhere (C or C++
-// code), go to the CallbackFailed event, or to standard error when it has
-// no handler.
+// code), go to the CallbackFailed event, or to standard error when it has no
+// handler. A thread aborted inside a callback or a release (as the runtime
+// ends background threads) has its abort put off until the binding's call
+// that led there returns to .NET.
+//
+// No callback or release may reach the runtime once it has shut down, and
+// the C library's own end comes after that: when the runtime begins to shut
+// down, every subscription is ended and later ones are refused.
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.Runtime.ExceptionServices;
+using System.Threading;
 
 namespace Halvex {
 
 internal static class Subscriptions {
+  // How long the end of the runtime waits for releases still under way: a
+  // callback running on another thread puts its release off until it returns.
+  private static readonly TimeSpan EndBound = TimeSpan.FromSeconds(1);
+
   private static readonly object Lock = new object();
   private static readonly Dictionary<long, Action<int>> Callbacks =
       new Dictionary<long, Action<int>>();
   private static readonly Dictionary<long, ulong> Tokens =
       new Dictionary<long, ulong>();
   private static long lastKey;
+  private static bool ended;
+  // What the end unsubscribed, so that unsubscribing it again is no fault.
+  private static HashSet<ulong> endedTokens;
 
-  // Static, so that the native callbacks live as long as the library.
+  // Static, so that the native callbacks live as long as the library; of
+  // static methods, so that Mono never frees their thunks.
   private static readonly NativeMethods.ValueCallback OnValue = Call;
   private static readonly NativeMethods.ReleaseCallback OnRelease = Release;
 
-  [ThreadStatic] private static List<Exception> pending;
+  // A first use inside a ProcessExit handler comes too late for that event;
+  // Mono finalizes every object when it shuts down, this one included.
+  private static readonly RuntimeEnd EndAtFinalization = new RuntimeEnd();
+
+  [ThreadStatic] private static int reportDepth;
+  [ThreadStatic] private static List<Exception> reportErrors;
+  [ThreadStatic] private static ThreadAbortException deferredAbort;
 
   internal static event Action<Exception> Failed;
 
   static Subscriptions() {
-    // No callback may reach this runtime once it shuts down.
-    AppDomain.CurrentDomain.ProcessExit += (sender, args) => UnsubscribeAll();
-    AppDomain.CurrentDomain.DomainUnload += (sender, args) => UnsubscribeAll();
+    AppDomain.CurrentDomain.ProcessExit += (sender, args) => End();
+    AppDomain.CurrentDomain.DomainUnload += (sender, args) => End();
+  }
+
+  private sealed class RuntimeEnd {
+    ~RuntimeEnd() {
+      End();
+    }
   }
 
   internal delegate int Subscribe(NativeMethods.ValueCallback callback,
@@ -47,21 +74,53 @@ internal static class Subscriptions {
     if (callback == null) throw new ArgumentNullException("callback");
     long key;
     lock (Lock) {
+      // HasShutdownStarted: after every ProcessExit handler, ours or not.
+      if (ended || Environment.HasShutdownStarted) throw Refused(function);
       key = ++lastKey;
       Callbacks.Add(key, callback);
     }
     ulong token;
     int status = subscribe(OnValue, new IntPtr(key), OnRelease, out token);
-    if (status != NativeMethods.Ok) {
+    if (status != HalvexStatus.Ok) {
       // A failed subscribe calls nothing, release included.
-      lock (Lock) Callbacks.Remove(key);
+      Forget(key);
       Marshalling.Check(function, status);
     }
+    bool refused;
     lock (Lock) {
+      refused = ended;
       // The release may already have run (an unsubscribe on another thread).
-      if (Callbacks.ContainsKey(key)) Tokens[key] = token;
+      if (!refused && Callbacks.ContainsKey(key)) Tokens[key] = token;
+    }
+    if (refused) {
+      // The end began during the call and did not see this one.
+      Unsubscribe(token);
+      throw Refused(function);
     }
     return token;
+  }
+
+  private static HalvexException Refused(string function) {
+    return new HalvexException(function, HalvexStatus.Shutdown,
+                               "HALVEX_E_SHUTDOWN",
+                               "the runtime is shutting down");
+  }
+
+  internal static void Remove(ulong token) {
+    int status = Unsubscribe(token);
+    if (status == HalvexStatus.NotFound && WasEnded(token)) return;
+    Marshalling.Check("halvex_unsubscribe", status);
+  }
+
+  // The release may run inside, on this thread.
+  internal static int Unsubscribe(ulong token) {
+    int status = NativeMethods.Unsubscribe(token);
+    ResumeAbort();
+    return status;
+  }
+
+  private static bool WasEnded(ulong token) {
+    lock (Lock) return endedTokens != null && endedTokens.Contains(token);
   }
 
   internal static int Count {
@@ -70,20 +129,29 @@ internal static class Subscriptions {
     }
   }
 
-  internal static void Report(string function, Func<int> notify) {
-    List<Exception> outer = pending;
-    var errors = new List<Exception>();
-    pending = errors;
+  internal static void Report(string function, Func<int, int> notify,
+                              int value) {
+    int mark = reportErrors == null ? 0 : reportErrors.Count;
+    ++reportDepth;
     int status;
+    Exception first = null;
     try {
-      status = notify();
+      status = notify(value);
     } finally {
-      pending = outer;
+      --reportDepth;
+      List<Exception> errors = reportErrors;
+      if (errors != null && errors.Count > mark) {
+        first = errors[mark];
+        for (int i = mark + 1; i < errors.Count; ++i) Publish(errors[i]);
+        errors.RemoveRange(mark, errors.Count - mark);
+      }
     }
-    for (int i = 1; i < errors.Count; ++i) Publish(errors[i]);
-    if (status != NativeMethods.Ok && errors.Count > 0) Publish(errors[0]);
+    // A status, or the thread's abort, goes before the callback's exception.
+    if (first != null && (status != HalvexStatus.Ok || deferredAbort != null))
+      Publish(first);
+    ResumeAbort();
     Marshalling.Check(function, status);
-    if (errors.Count > 0) ExceptionDispatchInfo.Capture(errors[0]).Throw();
+    if (first != null) ExceptionDispatchInfo.Capture(first).Throw();
   }
 
   private static void Call(int value, IntPtr user) {
@@ -91,27 +159,56 @@ internal static class Subscriptions {
       Action<int> callback;
       lock (Lock) callback = Callbacks[user.ToInt64()];
       callback(value);
+    } catch (ThreadAbortException abort) {
+      Defer(abort);
     } catch (Exception error) {
-      Fail(error);
+      Contain(error);
     }
   }
 
   private static void Release(IntPtr user) {
     try {
-      lock (Lock) {
-        Callbacks.Remove(user.ToInt64());
-        Tokens.Remove(user.ToInt64());
-      }
+      Forget(user.ToInt64());
+    } catch (ThreadAbortException abort) {
+      Defer(abort);
     } catch (Exception error) {
-      Fail(error);
+      Contain(error);
+    }
+  }
+
+  // A ThreadAbortException is raised again at the end of the block that
+  // caught it, which would carry it into native code: the abort is reset,
+  // and ResumeAbort raises it again once the thread is back in .NET.
+  private static void Defer(ThreadAbortException abort) {
+    try {
+      Thread.ResetAbort();
+      deferredAbort = abort;
+    } catch (Exception) {
+      // Already reset.
+    }
+  }
+
+  private static void ResumeAbort() {
+    ThreadAbortException abort = deferredAbort;
+    if (abort == null) return;
+    deferredAbort = null;
+    Thread.CurrentThread.Abort(abort.ExceptionState);
+  }
+
+  private static void Forget(long key) {
+    lock (Lock) {
+      Callbacks.Remove(key);
+      Tokens.Remove(key);
+      if (ended) Monitor.PulseAll(Lock);
     }
   }
 
   // Runs inside a catch block, so it must not throw itself.
-  private static void Fail(Exception error) {
+  private static void Contain(Exception error) {
     try {
-      if (pending != null) {
-        pending.Add(error);
+      if (reportDepth > 0) {
+        if (reportErrors == null) reportErrors = new List<Exception>();
+        reportErrors.Add(error);
         return;
       }
     } catch (Exception) {
@@ -133,10 +230,28 @@ internal static class Subscriptions {
     }
   }
 
-  private static void UnsubscribeAll() {
+  // Refuses later subscriptions, unsubscribes every one, and waits a bounded
+  // time for the releases of callbacks still running on other threads.
+  private static void End() {
     List<ulong> tokens;
-    lock (Lock) tokens = new List<ulong>(Tokens.Values);
-    foreach (ulong token in tokens) NativeMethods.halvex_unsubscribe(token);
+    GC.SuppressFinalize(EndAtFinalization);
+    lock (Lock) {
+      ended = true;
+      tokens = new List<ulong>(Tokens.Values);
+      if (endedTokens == null) endedTokens = new HashSet<ulong>();
+      endedTokens.UnionWith(tokens);
+    }
+    // One unsubscribed meanwhile answers HALVEX_E_NOT_FOUND, and one the C
+    // library's own end refused HALVEX_E_SHUTDOWN: nothing left to do.
+    foreach (ulong token in tokens) Unsubscribe(token);
+    Stopwatch waited = Stopwatch.StartNew();
+    lock (Lock) {
+      while (Callbacks.Count > 0) {
+        TimeSpan left = EndBound - waited.Elapsed;
+        if (left <= TimeSpan.Zero) return;
+        Monitor.Wait(Lock, left);
+      }
+    }
   }
 }
 

@@ -12,14 +12,11 @@ static class HalvexExample {
     Console.WriteLine("unknown handler: " +
                       (HalvexLibrary.HandlerName("nothing") ?? "null"));
 
-    ulong token = HalvexLibrary.SubscribeAppState(
-        state => Console.WriteLine("state " + state));
-    try {
-      HalvexLibrary.NotifyAppStateChanged(2);
+    using (HalvexLibrary.SubscribeToAppState(
+               state => Console.WriteLine("state " + state))) {
+      HalvexLibrary.NotifyAppStateChanged(AppState.Running);
       Console.WriteLine("event loop running: " +
                         HalvexLibrary.IsEventLoopRunning());
-    } finally {
-      HalvexLibrary.Unsubscribe(token);
     }
 
     try {

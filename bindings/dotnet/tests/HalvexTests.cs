@@ -1,6 +1,7 @@
 // Tests of the .NET binding against the C library; exits 1 on a failure.
 using System;
 using System.Collections.Generic;
+using System.Runtime.InteropServices;
 using System.Threading;
 using Halvex;
 
@@ -47,6 +48,34 @@ static class HalvexTests {
       ExpectEqual(row.Note + "/" + row.Octave, note + "/" + octave,
                   "NoteFromFrequency(" + row.Hz + ")");
     }
+    // The batch call answers as the single one, at an offset in each array.
+    var hz = new[] { 1f, 440f, 261.63f, 28159.99f, 28160f, -5f, float.NaN };
+    var notes = new int[hz.Length];
+    var octaves = new int[hz.Length];
+    HalvexLibrary.NotesFromFrequencies(hz, 1, hz.Length - 1, notes, octaves);
+    for (int i = 1; i < hz.Length; ++i) {
+      int octave;
+      int note = HalvexLibrary.NoteFromFrequency(hz[i], out octave);
+      ExpectEqual(note + "/" + octave, notes[i] + "/" + octaves[i],
+                  "NotesFromFrequencies(" + hz[i] + ")");
+    }
+    ExpectEqual("0/0", notes[0] + "/" + octaves[0], "before the offset");
+    HalvexLibrary.NotesFromFrequencies(hz, hz.Length, 0, notes, octaves);
+    foreach (var range in new[] { new[] { -1, 1 }, new[] { 0, -1 },
+                                  new[] { 0, hz.Length + 1 },
+                                  new[] { hz.Length, 1 } })
+      ExpectThrows<ArgumentOutOfRangeException>(
+          () => HalvexLibrary.NotesFromFrequencies(hz, range[0], range[1],
+                                                   notes, octaves),
+          "NotesFromFrequencies at " + range[0] + " of " + range[1]);
+    ExpectThrows<ArgumentOutOfRangeException>(
+        () => HalvexLibrary.NotesFromFrequencies(hz, 0, hz.Length, notes,
+                                                 new int[1]),
+        "NotesFromFrequencies into a short array");
+    ExpectThrows<ArgumentNullException>(
+        () => HalvexLibrary.NotesFromFrequencies(null, 0, 0, notes, octaves),
+        "NotesFromFrequencies of null");
+
     var names = new[] {
       new { Note = 0, Octave = 4, Flats = false, Text = "A4" },
       new { Note = 1, Octave = 4, Flats = false, Text = "A" + Sharp + "/Bb4" },
@@ -217,6 +246,33 @@ static class HalvexTests {
     ExpectEqual(0, NativeReport(2), "native report");
     ExpectEqual("failed at 2", string.Join(" ", published), "native report");
     HalvexLibrary.Unsubscribe(failing);
+
+    // A Notify inside a callback throws its own callbacks' exceptions, not
+    // those that the outer Notify collected before it.
+    published.Clear();
+    var caught = new List<string>();
+    using (HalvexLibrary.SubscribeToAppState(s => {
+             throw new InvalidOperationException("outer first");
+           }))
+    using (HalvexLibrary.SubscribeToAppActivated(a => {
+             throw new FormatException("inner");
+           }))
+    using (HalvexLibrary.SubscribeToAppState(s => {
+             try {
+               HalvexLibrary.NotifyAppActivated(true);
+             } catch (FormatException error) {
+               caught.Add(error.Message);
+             }
+           })) {
+      try {
+        HalvexLibrary.NotifyAppStateChanged(AppState.Running);
+        Expect(false, "the outer exception was lost");
+      } catch (InvalidOperationException error) {
+        ExpectEqual("outer first", error.Message, "outer exception");
+      }
+    }
+    ExpectEqual("inner", string.Join(" ", caught), "nested exception");
+    ExpectEqual("", string.Join(" ", published), "nested: none published");
     HalvexLibrary.CallbackFailed -= collect;
   }
 
@@ -256,6 +312,62 @@ static class HalvexTests {
     ExpectEqual(0, HalvexLibrary.LiveSubscriptions, "released after races");
   }
 
+  static void AppStates() {
+    var names = (AppState[])Enum.GetValues(typeof(AppState));
+    var received = new List<string>();
+    using (HalvexLibrary.SubscribeToAppState(state => received.Add(
+               state + "=" + (int)state))) {
+      foreach (AppState state in names) {
+        HalvexLibrary.NotifyAppStateChanged(state);
+        ExpectEqual(state >= AppState.Initialized &&
+                        state <= AppState.StoppedWillTerminate,
+                    HalvexLibrary.IsInitialized(), "initialized in " + state);
+      }
+      HalvexLibrary.NotifyAppStateChanged(7);  // no name: the number stays
+      HalvexLibrary.NotifyAppStateChanged((AppState)(-2));
+    }
+    ExpectEqual("Uninitialized=0 Initialized=1 Running=2 " +
+                    "RunningWillTerminate=3 StoppedWillTerminate=4 " +
+                    "Terminating=5 7=7 -2=-2",
+                string.Join(" ", received), "states received");
+  }
+
+  static void SubscriptionObjects() {
+    var calls = new List<string>();
+    Subscription state = HalvexLibrary.SubscribeToAppState(
+        s => calls.Add("s" + (int)s));
+    Subscription activated = HalvexLibrary.SubscribeToAppActivated(
+        a => calls.Add("a" + a));
+    Expect(state.Token != 0 && state.Token != activated.Token, "tokens");
+    HalvexLibrary.NotifyAppStateChanged(AppState.Running);
+    HalvexLibrary.NotifyAppActivated(true);
+    state.Dispose();
+    state.Dispose();  // harmless
+    HalvexLibrary.Unsubscribe(activated.Token);
+    activated.Dispose();  // already unsubscribed: harmless too
+    HalvexLibrary.NotifyAppStateChanged(AppState.Initialized);
+    HalvexLibrary.NotifyAppActivated(false);
+    ExpectEqual("s2 aTrue", string.Join(" ", calls), "object callbacks");
+    ExpectEqual(0, HalvexLibrary.LiveSubscriptions, "disposed and released");
+    ExpectThrows<ArgumentNullException>(
+        () => HalvexLibrary.SubscribeToAppState(null), "null state callback");
+    ExpectThrows<ArgumentNullException>(
+        () => HalvexLibrary.SubscribeToAppActivated(null),
+        "null activated callback");
+  }
+
+  // .NET on Windows reads it; Mono ignores it.
+  static void SearchPaths() {
+    var attribute = (DefaultDllImportSearchPathsAttribute)Attribute
+        .GetCustomAttribute(typeof(HalvexLibrary).Assembly,
+                            typeof(DefaultDllImportSearchPathsAttribute));
+    Expect(attribute != null, "DefaultDllImportSearchPaths is missing");
+    if (attribute != null)
+      ExpectEqual(DllImportSearchPath.AssemblyDirectory |
+                      DllImportSearchPath.SafeDirectories,
+                  attribute.Paths, "DLL search paths");
+  }
+
   static int Main() {
     Notes();
     MediaHandlers();
@@ -263,6 +375,9 @@ static class HalvexTests {
     Subscriptions();
     CallbackExceptions();
     ReportsRacingUnsubscribe();
+    AppStates();
+    SubscriptionObjects();
+    SearchPaths();
     Console.WriteLine(failures == 0 ? "all passed" : failures + " failed");
     return failures == 0 ? 0 : 1;
   }
