@@ -1,7 +1,9 @@
 # The Debian packages, split as a distribution splits a library: each
 # runtime library package named for its SONAME (Halvex's libraries in
 # libhalvex<N>, the core library stand-in in libpellmar<N>), libhalvex-dev
-# with what a build against them takes, and halvex with the tool. Any other
+# with what a build against them takes, halvex with the tool, and the
+# bindings, which load libhalvex<N>'s C library: python3-halvex with the
+# Python package and libhalvex-cil with the .NET assembly. Any other
 # component becomes a package halvex-<component>.
 
 get_target_property(halvex_soversion halvex SOVERSION)
@@ -25,6 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# Maintainer scripts 0755, every other control file 0644, whatever the
+# source's modes.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Libraries in the linker's folders get the ldconfig trigger. A postinst and
 # postrm that exist nowhere keep CPack from writing its own scripts, which
@@ -92,9 +97,34 @@ foreach(component IN LISTS halvex_components)
               "walks through the lifecycle states.\n")
     set(CPACK_DEBIAN_${var}_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_${var}_PACKAGE_DEPENDS "${halvex_library_packages}")
+  elseif(component STREQUAL "python")
+    set(name python3-halvex)
+    set(summary "${PROJECT_DESCRIPTION} - Python 3 binding")
+    set(extra "This package holds the Python 3 package halvex, which calls the\n"
+              "C library of ${halvex_runtime_package} through ctypes.\n")
+    set(CPACK_DEBIAN_${var}_PACKAGE_SECTION python)
+    set(CPACK_DEBIAN_${var}_PACKAGE_ARCHITECTURE all)
+    # As dh_python3 does: the modules byte-compiled after the install and
+    # their compiled files removed before the removal.
+    set(CPACK_DEBIAN_${var}_PACKAGE_CONTROL_EXTRA
+        ${CMAKE_CURRENT_LIST_DIR}/debian/python3-halvex/postinst
+        ${CMAKE_CURRENT_LIST_DIR}/debian/python3-halvex/prerm)
+    set(CPACK_DEBIAN_${var}_PACKAGE_DEPENDS
+        "${halvex_runtime_package} ${halvex_same_version}, python3 (>= 3.8)")
+  elseif(component STREQUAL "dotnet")
+    set(name libhalvex-cil)
+    set(summary "${PROJECT_DESCRIPTION} - .NET binding")
+    set(extra "This package holds the .NET assembly Halvex.dll for Mono, which\n"
+              "calls the C library of ${halvex_runtime_package} through P/Invoke.\n")
+    set(CPACK_DEBIAN_${var}_PACKAGE_SECTION cli-mono)
+    set(CPACK_DEBIAN_${var}_PACKAGE_ARCHITECTURE all)
+    # The assemblies that Halvex.dll references, from Mono's 4.5 profile.
+    set(CPACK_DEBIAN_${var}_PACKAGE_DEPENDS
+        "${halvex_runtime_package} ${halvex_same_version}, mono-runtime (>= 6.8), libmono-corlib4.5-cil, libmono-system4.0-cil, libmono-system-core4.0-cil")
   else()
     string(REPLACE "_" "-" name "halvex-${component}")
     set(summary "${PROJECT_DESCRIPTION} - ${component} files")
+    set(extra "This package holds the ${component} files.\n")
     set(CPACK_DEBIAN_${var}_PACKAGE_DEPENDS "${halvex_library_packages}")
   endif()
   string(CONCAT extra ${extra})

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release archives into dist/: halvex-<version>-win64.zip from
-# the windows preset, halvex-<version>-Linux-x86_64.tar.gz and the Debian
-# packages from the release preset, and beside each archive its -debug
-# archive of debug information. The binaries inside are stripped.
+# the windows preset, halvex-<version>-Linux-x86_64.tar.gz, the Debian
+# packages and the Python wheel from the release preset, and beside each
+# archive its -debug archive of debug information. The binaries inside are
+# stripped. The archives and packages carry the bindings.
 #
 # Each preset builds in a folder of its own, build/dist-<preset>, without
 # tests and with the run path of the install from the start, so that nothing
@@ -27,8 +28,15 @@ for preset in release windows; do
   build="build/dist-${preset}"
   cmake --preset "${preset}" -B "${build}" --fresh \
     -DBUILD_TESTING=OFF -DHALVEX_BUILD_BENCHMARKS=OFF \
-    -DHALVEX_BUILD_EXAMPLES=OFF -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON
+    -DHALVEX_BUILD_EXAMPLES=OFF -DHALVEX_BUILD_BINDINGS=ON \
+    -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON
+  # Only this build's wheel, whatever version the folder built before.
+  rm -rf "${build}/bindings/python/dist"
   cmake --build "${build}"
+  if [ "${preset}" = release ]; then
+    cmake --build "${build}" --target python_wheel
+    cp "${build}"/bindings/python/dist/halvex-*.whl dist/
+  fi
   packages="${build}/packages"
   rm -rf "${packages}"
   cpack --config "${build}/CPackConfig.cmake" -B "${packages}"

@@ -8,6 +8,8 @@ set -euo pipefail
 demo_packages=(
   cmake ninja-build g++ pkg-config
   libboost-dev libcli11-dev nlohmann-json3-dev
+  python3 python3-venv python3-pip python3-setuptools python3-wheel
+  mono-mcs mono-runtime
 )
 test_packages=(
   "${demo_packages[@]}"
@@ -16,8 +18,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   abigail-tools llvm
   git file dpkg-dev lintian debootstrap
-  lld python3 python3-venv python3-pip python3-setuptools python3-wheel mypy
-  mono-mcs mono-runtime
+  lld mypy nuget
 )
 
 case "${1:-test}" in

@@ -9,15 +9,22 @@
 #   run under Wine beside the unpacked DLLs with WINEPATH unset, as is the
 #   unpacked halvex.exe;
 # - the licence and the third-party notices in every archive and package;
+# - the pure Python package in the ZIP, without native files;
 # - lintian on every Debian package, which must report no error; as root,
-#   the packages installed into a throwaway Debian root, the tool run and a
-#   consumer built there against the -dev package;
+#   the packages installed into a throwaway Debian root, the tool run, the
+#   Python package imported, the C# example built and run against the .NET
+#   assembly, and a consumer built there against the -dev package;
+# - the Python wheel installed offline into a fresh virtual environment and
+#   called there;
 # - a second build of the archives from a copy of the tree in another
 #   folder, which must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 work="${root}/build/release-checks"
+# The Debian root's /proc of a run that was killed while Mono ran there.
+proc_in_root="${work}/debian-root/proc"
+if mountpoint -q "${proc_in_root}" 2>/dev/null; then umount "${proc_in_root}"; fi
 rm -rf "${work}"
 mkdir -p "${work}"
 
@@ -33,6 +40,21 @@ consumer() {
 fail() {
   echo "check-release: $*" >&2
   exit 1
+}
+
+# python_check WHAT ROOT LIBRARY COMMAND...: one call of the Python package
+# by COMMAND, a python3 run with LD_DEBUG=libs in the folder ROOT ("" for
+# this system), which must answer and load the C library from the file
+# LIBRARY (under ROOT), as the dynamic loader's trace names it.
+python_check() {
+  local what=$1 root=$2 library=$3 answer loaded trace="${work}/python-check.log"
+  shift 3
+  answer=$("$@" -c 'import halvex; print(halvex.note_name(1, 4))' 2>"${trace}") \
+    || { grep -v '^ *[0-9]*:' "${trace}"; fail "${what}: the Python package does not work"; }
+  [ "${answer}" = "A♯/Bb4" ] || fail "${what}: the Python package answered '${answer}'"
+  loaded=$(sed -n 's/^ *[0-9]*:[[:space:]]*calling init: \(.*libhalvex_c.*\)$/\1/p' "${trace}")
+  [[ -n "${loaded}" && "${root}${loaded}" -ef "${root}${library}" ]] \
+    || fail "${what}: the Python package loaded '${loaded}', not ${library}"
 }
 
 # has_licence FOLDER WHAT: the unpacked FOLDER carries the tree's LICENSE.
@@ -102,6 +124,17 @@ for binary in "${unpacked}"/bin/*; do
     fail "$(basename "${binary}") is shipped with its debug information"
   fi
 done
+# The pure Python package, beside bin/: the package's files and nothing
+# native (the Windows build has no Python to import it with).
+expected_python=$(cd bindings/python/halvex && LC_ALL=C ls -- *.py py.typed | paste -sd' ')
+actual_python=$(cd "${unpacked}/python/halvex" 2>/dev/null && LC_ALL=C find . -type f -printf '%P\n' \
+  | LC_ALL=C sort | paste -sd' ') || fail "the ZIP has no python/halvex/"
+[ "${actual_python}" = "${expected_python}" ] \
+  || fail "the ZIP's python/halvex/ holds '${actual_python}', not '${expected_python}'"
+for file in ${expected_python}; do
+  cmp -s "bindings/python/halvex/${file}" "${unpacked}/python/halvex/${file}" \
+    || fail "the ZIP's python/halvex/${file} differs from the tree's"
+done
 debug_zip="dist/halvex-${version}-win64-debug.zip"
 # Listed once: grep -q stops reading early, which pipefail takes for an error.
 debug_files=$(cmake -E tar tf "${debug_zip}")
@@ -141,10 +174,22 @@ echo "--- the Linux tar.gz and Debian packages ---"
 tarball="dist/halvex-${version}-Linux-x86_64.tar.gz"
 [ -f "${tarball}" ] || fail "${tarball} is missing; run scripts/build-release.sh"
 debs=(dist/*.deb)
-for package in libhalvex0 libhalvex-dev halvex; do
-  [ -f "dist/${package}_${version}-1_amd64.deb" ] \
-    || fail "dist/ has no ${package} package; run scripts/build-release.sh"
+for package in libhalvex0_${version}-1_amd64 libhalvex-dev_${version}-1_amd64 \
+               halvex_${version}-1_amd64 python3-halvex_${version}-1_all \
+               libhalvex-cil_${version}-1_all; do
+  [ -f "dist/${package}.deb" ] \
+    || fail "dist/ has no ${package}.deb; run scripts/build-release.sh"
 done
+# The pure Python package, for any architecture, on the C library of
+# libhalvex0.
+python_deb="dist/python3-halvex_${version}-1_all.deb"
+python_depends=$(dpkg-deb -f "${python_deb}" Depends)
+[ "${python_depends}" = "libhalvex0 (= ${version}-1), python3 (>= 3.8)" ] \
+  || fail "${python_deb} depends on '${python_depends}'"
+python_files=$(dpkg-deb --fsys-tarfile "${python_deb}" | tar -t \
+  | sed -n 's|^\./usr/lib/python3/dist-packages/halvex/\(..*\)|\1|p' | LC_ALL=C sort | paste -sd' ')
+[ "${python_files}" = "${expected_python}" ] \
+  || fail "${python_deb} holds '${python_files}' in the package, not '${expected_python}'"
 mkdir -p "${work}/linux-tar" "${work}/linux-deb"
 tar -xzf "${tarball}" -C "${work}/linux-tar"
 for deb in "${debs[@]}"; do
@@ -167,6 +212,23 @@ for prefix in "${work}/linux-tar" "${work}/linux-deb/usr"; do
   consumer -DPREFIX="${prefix}" -DWORK_DIR="${prefix}-consumer"
 done
 
+echo "--- the Python wheel in a fresh virtual environment ---"
+wheels=(dist/halvex-"${version}"-py3-none-*.whl)
+[ -f "${wheels[0]}" ] || fail "dist/ has no Python wheel; run scripts/build-release.sh"
+[ "${#wheels[@]}" -eq 1 ] || fail "dist/ holds more than one Python wheel: ${wheels[*]}"
+venv="${work}/wheel-venv"
+python3 -m venv "${venv}"
+env -u PYTHONPATH PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_NO_CACHE_DIR=1 \
+  "${venv}/bin/python" -m pip install --quiet --no-index "${root}/${wheels[0]}"
+installed=$(cd "${work}" && "${venv}/bin/python" -m pip list --format=freeze \
+  | grep -v -e '^pip==' -e '^setuptools==' | paste -sd' ')
+[ "${installed}" = "halvex==${version}" ] \
+  || fail "the wheel's virtual environment holds '${installed}'"
+site_packages=$("${venv}/bin/python" -c 'import sysconfig; print(sysconfig.get_path("purelib"))')
+(cd "${work}" && python_check "the installed wheel" "" \
+  "${site_packages}/halvex/_native/libhalvex_c.so.1" \
+  env -u HALVEX_C_LIBRARY -u LD_LIBRARY_PATH LD_DEBUG=libs "${venv}/bin/python" -I)
+
 echo "--- lintian ---"
 # Errors fail; the warnings left are explained in the README.
 lintian --fail-on error "${debs[@]}" \
@@ -182,6 +244,7 @@ else
   tar -C "${debian_root}" -xf "${root_tarball}"
   cp "${debs[@]}" "${debian_root}/tmp/debs/"
   cp -r tests/consumer "${debian_root}/tmp/consumer"
+  cp -r bindings/dotnet/examples "${debian_root}/tmp/dotnet-example"
   in_root() { chroot "${debian_root}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
   # The root already holds every dependency from outside Halvex.
   in_root_debs=()
@@ -190,6 +253,28 @@ else
   note=$(in_root halvex note 440)
   [ "${note}" = "440 Hz  A4  +0 cents  MIDI 69" ] \
     || fail "the installed halvex answered '${note}' to note 440"
+  # python3-halvex with nothing on PYTHONPATH or HALVEX_C_LIBRARY: the
+  # system's search finds libhalvex0's C library.
+  python_check "python3-halvex in the Debian root" "${debian_root}" /usr/lib/libhalvex_c.so.1 \
+    in_root env LD_DEBUG=libs python3
+  # Its removal takes the byte-compiled files along.
+  in_root dpkg --remove python3-halvex
+  [ ! -e "${debian_root}/usr/lib/python3/dist-packages/halvex" ] \
+    || fail "removing python3-halvex left $(cd "${debian_root}" && find usr/lib/python3/dist-packages/halvex | paste -sd' ')"
+  # libhalvex-cil: the example compiled against the installed assembly, which
+  # finds libhalvex0's C library two folders up from itself. Mono needs
+  # /proc.
+  mount -t proc proc "${proc_in_root}"
+  trap 'umount "${proc_in_root}"; stop_wine' EXIT
+  in_root mcs -nologo -r:/usr/lib/cli/halvex/Halvex.dll \
+    -out:/tmp/dotnet-example/HalvexExample.exe /tmp/dotnet-example/HalvexExample.cs
+  example=$(in_root env MONO_PATH=/usr/lib/cli/halvex mono /tmp/dotnet-example/HalvexExample.exe) \
+    || fail "the C# example does not run against libhalvex-cil in the Debian root"
+  umount "${proc_in_root}"
+  trap stop_wine EXIT
+  [ "${example}" = "$(cat bindings/dotnet/examples/HalvexExample.expected)" ] \
+    || fail "the C# example printed otherwise against libhalvex-cil in the Debian root:
+${example}"
   in_root cmake -DSOURCE_DIR=/tmp/consumer -DGENERATOR=Ninja -DPREFIX=/usr \
     -DWORK_DIR=/tmp/consumer-work -P /tmp/consumer/run_consumer_test.cmake
   rm -rf "${debian_root}"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes sure that CACHE_DIR holds a minimal Debian 12 root as a tarball, with
-# what building a consumer takes, from the mirror that apt already uses, and
-# prints the tarball's path. Needs root (debootstrap, chroot).
+# what building a consumer and using the Python and .NET bindings take, from
+# the mirror that apt already uses, and prints the tarball's path. Needs root
+# (debootstrap, chroot).
 #   debian-root.sh CACHE_DIR
 set -euo pipefail
 cache_dir=$1
-packages=g++,cmake,ninja-build,pkg-config,libboost-dev
+packages=g++,cmake,ninja-build,pkg-config,libboost-dev,python3,mono-mcs,mono-runtime
 tarball="${cache_dir}/bookworm-minbase-$(printf '%s' "${packages}" | sha256sum | cut -c1-12).tar"
 if [ -f "${tarball}" ]; then
   echo "${tarball}"

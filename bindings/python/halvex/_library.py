@@ -3,7 +3,8 @@ declares the prototypes of its functions.
 
 The library is the first of: the file named by HALVEX_C_LIBRARY (an empty
 value counts as unset), the one inside the package (_native/, where a wheel
-puts it), and the versioned name as the system's loader finds it.
+puts it), on Windows the one in bin/ beside the package's folder (the ZIP's
+layout), and the versioned name as the system's loader finds it.
 """
 
 from __future__ import annotations
@@ -44,6 +45,9 @@ PROTOTYPES: Dict[str, Tuple[Any, List[Any]]] = {
                   ctypes.POINTER(ctypes.c_uint64)]),
     "halvex_unsubscribe": (_int32, [ctypes.c_uint64]),
     "halvex_note_from_frequency": (_int32, [ctypes.c_float, _int32_p]),
+    "halvex_notes_from_frequencies":
+        (_int32, [ctypes.POINTER(ctypes.c_float), _int32, _int32_p,
+                  _int32_p]),
     "halvex_note_name": (_int32, [_int32, _int32, _int32] + _text_out),
     "halvex_supports_sharp_symbol": (_int32, []),
     "halvex_supports_flat_symbol": (_int32, []),
@@ -55,17 +59,23 @@ PROTOTYPES: Dict[str, Tuple[Any, List[Any]]] = {
 # The unversioned name belongs to the development package; a binding asks
 # for the ABI it was written for.
 LIBRARY_NAME = "halvex_c.dll" if sys.platform == "win32" else "libhalvex_c.so.1"
-BUNDLED_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                              "_native")
+PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
+BUNDLED_FOLDER = os.path.join(PACKAGE_FOLDER, "_native")
+ARCHIVE_FOLDER = os.path.normpath(
+    os.path.join(PACKAGE_FOLDER, os.pardir, os.pardir, "bin"))
 
 
 def _open() -> Tuple[ctypes.CDLL, str]:
     configured = os.environ.get("HALVEX_C_LIBRARY", "")
     bundled = os.path.join(BUNDLED_FOLDER, LIBRARY_NAME)
+    archived = os.path.join(ARCHIVE_FOLDER, LIBRARY_NAME)
     if configured:
         path, origin = configured, "named by HALVEX_C_LIBRARY"
     elif os.path.exists(bundled):
         path, origin = bundled, "inside the package"
+    elif sys.platform == "win32" and os.path.exists(archived):
+        # By its path, so that Windows finds the DLLs it needs beside it.
+        path, origin = archived, "in the archive's bin/ beside the package"
     else:
         path = LIBRARY_NAME
         origin = (f"by the system's search (HALVEX_C_LIBRARY is not set and "
