@@ -32,10 +32,13 @@ list(APPEND halvex_wine_path
 list(REMOVE_DUPLICATES halvex_wine_path)
 string(REPLACE ";" "\\;" halvex_wine_path "${halvex_wine_path}")
 
-# A prefix of the build's own, never the user's.
+# A prefix of the build's own, never the user's. Without its debugger, a
+# crash on any thread ends the process with a failing status: Wine's
+# debugger would end it with 0.
 set(halvex_wine_environment
     "WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix"
     "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=winedbg.exe=d"
     "WINEPATH=${halvex_wine_path}")
 
 # Under Wine a test needs the build's prefix and a wineserver that outlives
