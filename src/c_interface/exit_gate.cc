@@ -12,34 +12,38 @@ namespace {
 // process ends all the same.
 constexpr std::chrono::milliseconds kDrainBound{1000};
 
-constinit ExitGate signalsGate;
+constinit ExitGate exitGate;
 
-// Built at load, after libhalvex's signals, so run before they are destroyed.
-struct ExitStep {
-  ~ExitStep() {
-    // The other threads are gone, perhaps inside a call, and may hold the
-    // locks that disconnecting takes.
-    if (platform::ProcessIsEnding()) return;
-    signalsGate.CloseAndDrain(kDrainBound);
-    Subscriptions().Close();
-  }
-} exitStep;
+std::atomic<bool> exitStepRan{false};
+
+const ExitStepAt exitStepAtLoad;
 
 }  // namespace
 
+ExitStepAt::~ExitStepAt() {
+  // The other threads are gone, perhaps inside a call, and may hold the
+  // locks that disconnecting takes.
+  if (platform::ProcessIsEnding()) return;
+  if (exitStepRan.exchange(true)) return;
+  exitGate.CloseAndDrain(kDrainBound);
+  Subscriptions().Close();
+}
+
 bool ExitGate::CloseAndDrain(
     std::chrono::steady_clock::duration bound) noexcept {
-  state_.fetch_or(kClosed, std::memory_order_seq_cst);
+  closed_.store(true, std::memory_order_seq_cst);
   const auto deadline = std::chrono::steady_clock::now() + bound;
   auto pause = std::chrono::microseconds(10);
-  while (state_.load(std::memory_order_seq_cst) != kClosed) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(pause);
-    if (pause < std::chrono::milliseconds(1)) pause *= 2;
+  for (const Counter& counter : counters_) {
+    while (counter.inside.load(std::memory_order_seq_cst) != 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(pause);
+      if (pause < std::chrono::milliseconds(1)) pause *= 2;
+    }
   }
   return true;
 }
 
-ExitGate& SignalsGate() noexcept { return signalsGate; }
+ExitGate& TheExitGate() noexcept { return exitGate; }
 
 }  // namespace halvex::c_interface
