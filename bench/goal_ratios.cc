@@ -50,6 +50,12 @@ struct Run {
   double Added(const std::string& name, const std::string& baseline) const {
     return Nanoseconds(name) - Nanoseconds(baseline);
   }
+  // The time of one item, for a benchmark that handles many per iteration.
+  double PerItem(const std::string& name) const {
+    return 1e9 / Find(name + "/real_time/threads:1")
+                     .at("items_per_second")
+                     .get<double>();
+  }
   double Scaling(const std::string& name) const {
     return Find(name + "/real_time/threads:8")
                .at("items_per_second")
@@ -275,6 +281,94 @@ const std::vector<Goal>& Goals() {
                 r.Allocations("c_interface_bench:BM_NoteNameCxx/Natural_C5") -
                 r.Allocations(
                     "c_interface_bench:BM_NoteNameCxx/SharpPair_ASharpBb4");
+       }},
+      {"halvex_notes_from_frequencies per frequency over the scalar C call",
+       "<= 0.5",
+       [](const Run& r) {
+         return r.Cost("c_interface_bench:BM_NoteArray_BatchCall",
+                       "c_interface_bench:BM_NoteArray_ScalarCalls");
+       }},
+      {"halvex_notes_from_frequencies, ns per frequency", "",
+       [](const Run& r) {
+         return r.PerItem("c_interface_bench:BM_NoteArray_BatchCall");
+       }},
+      {"halvex_note_from_frequency in a loop, ns per frequency", "",
+       [](const Run& r) {
+         return r.PerItem("c_interface_bench:BM_NoteArray_ScalarCalls");
+       }},
+      {"halvex_handler_name_from_id hit, ns over the C++ call and UTF-8",
+       "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_HandlerNameFromId_C/hit",
+                        "c_interface_bench:BM_HandlerNameFromId_Cxx/hit");
+       }},
+      {"halvex_handler_name_from_id hit over the C++ call and UTF-8", "",
+       [](const Run& r) {
+         return r.Cost("c_interface_bench:BM_HandlerNameFromId_C/hit",
+                       "c_interface_bench:BM_HandlerNameFromId_Cxx/hit");
+       }},
+      {"halvex_handler_id_from_name hit, ns over the C++ call and UTF-8",
+       "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_HandlerIdFromName_C/hit",
+                        "c_interface_bench:BM_HandlerIdFromName_Cxx/hit");
+       }},
+      {"halvex_handler_id_from_name hit over the C++ call and UTF-8", "",
+       [](const Run& r) {
+         return r.Cost("c_interface_bench:BM_HandlerIdFromName_C/hit",
+                       "c_interface_bench:BM_HandlerIdFromName_Cxx/hit");
+       }},
+      {"halvex_handler_name_from_id miss, ns over its hit", "<= a few",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_HandlerNameFromId_C/miss",
+                        "c_interface_bench:BM_HandlerNameFromId_C/hit");
+       }},
+      {"halvex_handler_id_from_name miss, ns over its hit", "<= a few",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_HandlerIdFromName_C/miss",
+                        "c_interface_bench:BM_HandlerIdFromName_C/hit");
+       }},
+      {"halvex_handler_name_from_id miss, ns over the C++ call and UTF-8", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_HandlerNameFromId_C/miss",
+                        "c_interface_bench:BM_HandlerNameFromId_Cxx/miss");
+       }},
+      {"halvex_handler_id_from_name miss, ns over the C++ call and UTF-8", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_HandlerIdFromName_C/miss",
+                        "c_interface_bench:BM_HandlerIdFromName_Cxx/miss");
+       }},
+      {"halvex_notify, 1 C subscriber, ns over NotifyAppStateChanged, 1 slot",
+       "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_CCall_CSubscribers/1",
+                        "c_interface_bench:BM_Notify_CxxCall_CxxSlots/1");
+       }},
+      {"halvex_notify, 8 C subscribers, ns over NotifyAppStateChanged, 8 slots",
+       "<= 5 or 10%",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_CCall_CSubscribers/8",
+                        "c_interface_bench:BM_Notify_CxxCall_CxxSlots/8");
+       }},
+      {"halvex_notify, 8 C subscribers over NotifyAppStateChanged, 8 slots", "",
+       [](const Run& r) {
+         return r.Cost("c_interface_bench:BM_Notify_CCall_CSubscribers/8",
+                       "c_interface_bench:BM_Notify_CxxCall_CxxSlots/8");
+       }},
+      {"halvex_notify, 1 C++ slot, ns over NotifyAppStateChanged", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_CCall_CxxSlots/1",
+                        "c_interface_bench:BM_Notify_CxxCall_CxxSlots/1");
+       }},
+      {"halvex_notify, 8 C subscribers, ns over 8 C++ slots", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_CCall_CSubscribers/8",
+                        "c_interface_bench:BM_Notify_CCall_CxxSlots/8");
+       }},
+      {"halvex_notify, 8 C subscribers, ns over 8 C++ slots calling back", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_CCall_CSubscribers/8",
+                        "c_interface_bench:BM_Notify_CCall_CxxCallbackSlots/8");
        }},
       {"arithmetic loop, 8-to-1 (notes_bench)", "",
        [](const Run& r) { return r.Scaling("notes_bench:BM_ArithmeticLoop"); }},

@@ -124,10 +124,11 @@ HALVEX_C_API int32_t halvex_is_terminating(void);
 
    The end of the process. Other threads may still be calling when the
    process ends. The library's exit step runs before libhalvex destroys its
-   signals: from then on halvex_notify_*, halvex_subscribe_* and
-   halvex_unsubscribe answer HALVEX_E_SHUTDOWN without touching the signals,
-   and the step waits, for at most about one second in all, until the calls
-   already inside those functions have returned. Then every subscription
+   signals and its handler maps: from then on halvex_notify_*,
+   halvex_subscribe_*, halvex_unsubscribe, halvex_handler_name_from_id and
+   halvex_handler_id_from_name answer HALVEX_E_SHUTDOWN without touching
+   them, and the step waits, for at most about one second in all, until the
+   calls already inside those functions have returned. Then every subscription
    still in place is disconnected and its release runs. A callback that has
    not returned by then, or a callback that calls exit, is the host's own:
    the signals are destroyed under it. The exit step runs when `exit` is
@@ -164,6 +165,16 @@ HALVEX_C_API int32_t halvex_unsubscribe(uint64_t token);
    hertz, and through `octave`, when not null, its octave index. */
 HALVEX_C_API int32_t halvex_note_from_frequency(float frequency,
                                                 int32_t* octave);
+
+/* The notes and octave indexes of `count` frequencies at once, as
+   halvex_note_from_frequency answers each: notes[i] and octaves[i] for
+   frequencies[i]. The three arrays must not overlap. A negative count, or a
+   null pointer with a count above 0, is HALVEX_E_ARGUMENT and writes
+   nothing; a count of 0 is HALVEX_OK. */
+HALVEX_C_API int32_t halvex_notes_from_frequencies(const float* frequencies,
+                                                   int32_t count,
+                                                   int32_t* notes,
+                                                   int32_t* octaves);
 
 /* Exactly the text of GetNoteString for `note` 0 to 12 (the same names and
    translations, the sharp sign where halvex_supports_sharp_symbol, and no

@@ -1,17 +1,28 @@
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 #include <halvex/halvex_c.h>
 #include <halvex/utility.h>
 
+#include "exit_gate.h"
+#include "media_handlers/handler_name_table.h"
 #include "status.h"
 #include "text_out.h"
 #include "utf8.h"
 
 namespace hu = halvex::utility;
 using halvex::c_interface::CheckBuffer;
+using halvex::c_interface::ExitStepAt;
+using halvex::c_interface::GatePass;
 using halvex::c_interface::Guarded;
 using halvex::c_interface::Utf8ToUtf16;
 using halvex::c_interface::WriteText;
+using halvex::media_handlers::kHandlerNameTable;
 
 namespace {
 
@@ -19,38 +30,122 @@ hu::Guid NativeId(int index) {
   return hu::GetNativeHandlerID(static_cast<hu::NativePluginIndex>(index));
 }
 
-bool IsNativeId(const hu::Guid& id) {
-  for (int index = 0; index < hu::kNativePluginCount; ++index) {
-    if (NativeId(index) == id) return true;
-  }
-  return false;
+constexpr char FoldCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The translations answer false both for a miss and for exhausted memory;
-// these tell the two apart after the fact, on the miss path alone.
-std::int32_t MissOfName(const hu::U16String& id) {
-  return IsNativeId(hu::Guid::StringToGUID(id)) ? HALVEX_E_NO_MEMORY
-                                                : HALVEX_E_NOT_FOUND;
+// The translations answer false both for a miss and for exhausted memory.
+// The miss path tells the two apart: an input that a row answers means the
+// memory ran out. UTF-8 of a valid text matches a row's ASCII name or GUID
+// text exactly when its UTF-16 does. The inputs are compared a word at a
+// time, so that a miss costs little more than a hit.
+
+// A text parses to a handler's GUID exactly when it is that GUID's
+// 36-character form in either letter case, the form AsString gives: so the
+// handlers' texts, folded to lower case once, tell an input that names a
+// handler without a second parse.
+constexpr std::size_t kIdTextLength = 36;
+using IdText = std::array<char, kIdTextLength>;
+
+std::uint64_t FirstWord(const char* text) {
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  return word;
 }
 
-std::int32_t MissOfId(const hu::U16String& name) {
-  for (int index = 0; index < hu::kNativePluginCount; ++index) {
-    hu::U16String nativeName;
-    if (!hu::TranslateToHumanReadableMediaHandler(NativeId(index).AsString(),
-                                                  nativeName)) {
-      return HALVEX_E_NO_MEMORY;
+// Setting bit 5 of every byte leaves a handler's folded text as it is and
+// folds every letter: a text whose first word, so set, differs from a
+// handler's is not that handler's text in any letter case.
+constexpr std::uint64_t kBit5OfEachByte = 0x2020202020202020u;
+
+struct NativeIdText {
+  std::uint64_t firstWord;
+  IdText folded;
+};
+
+const std::array<NativeIdText, hu::kNativePluginCount>& NativeIdTexts() {
+  static const auto texts = [] {
+    std::array<NativeIdText, hu::kNativePluginCount> all{};
+    for (int index = 0; index < hu::kNativePluginCount; ++index) {
+      const hu::U16String text = NativeId(index).AsString();
+      // Left all zero, which no input holds, for a form of another length.
+      if (text.size() != kIdTextLength) continue;
+      NativeIdText& native = all[static_cast<std::size_t>(index)];
+      std::transform(text.begin(), text.end(), native.folded.begin(),
+                     [](unsigned short unit) {
+                       return unit < 0x80 ? FoldCase(static_cast<char>(unit))
+                                          : '\0';
+                     });
+      native.firstWord = FirstWord(native.folded.data()) | kBit5OfEachByte;
     }
-    if (nativeName == name) return HALVEX_E_NO_MEMORY;
+    return all;
+  }();
+  return texts;
+}
+
+std::int32_t MissOfName(std::string_view id) {
+  if (id.size() != kIdTextLength) return HALVEX_E_NOT_FOUND;
+  const std::uint64_t firstWord = FirstWord(id.data()) | kBit5OfEachByte;
+  for (const NativeIdText& native : NativeIdTexts()) {
+    if (native.firstWord != firstWord) continue;
+    IdText folded;
+    std::transform(id.begin(), id.end(), folded.begin(), FoldCase);
+    if (folded == native.folded) return HALVEX_E_NO_MEMORY;
   }
   return HALVEX_E_NOT_FOUND;
 }
 
-// Checks the arguments of a translation and converts its input.
+// The names of the table the library fills its map from, each padded with
+// zeros, which no name holds, to two words.
+constexpr std::size_t kPaddedNameLength = 16;
+using PaddedName = std::array<std::uint64_t, kPaddedNameLength / 8>;
+
+constexpr PaddedName Padded(std::string_view name) {
+  std::array<char, kPaddedNameLength> padded{};
+  std::copy(name.begin(), name.end(), padded.begin());
+  return std::bit_cast<PaddedName>(padded);
+}
+
+constexpr auto kPaddedNativeNames = [] {
+  std::array<PaddedName, hu::kNativePluginCount> names{};
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    names[row] = Padded(kHandlerNameTable[row].name);
+  }
+  return names;
+}();
+
+constexpr bool NativeNamesFit() {
+  for (std::size_t row = 0; row < kPaddedNativeNames.size(); ++row) {
+    const std::string_view name = kHandlerNameTable[row].name;
+    if (name.empty() || name.size() >= kPaddedNameLength) return false;
+  }
+  return std::string_view(kHandlerNameTable[kPaddedNativeNames.size()].name)
+      .empty();
+}
+static_assert(NativeNamesFit(),
+              "one short name for each handler, then the end row");
+
+std::int32_t MissOfId(std::string_view name) {
+  if (name.size() >= kPaddedNameLength) return HALVEX_E_NOT_FOUND;
+  std::array<char, kPaddedNameLength> padded{};
+  std::memcpy(padded.data(), name.data(), name.size());
+  const auto words = std::bit_cast<PaddedName>(padded);
+  return std::find(kPaddedNativeNames.begin(), kPaddedNativeNames.end(),
+                   words) != kPaddedNativeNames.end()
+             ? HALVEX_E_NO_MEMORY
+             : HALVEX_E_NOT_FOUND;
+}
+
+// Checks the arguments of a translation and converts its input, whose UTF-8
+// goes to `text` for the miss path.
 std::int32_t PrepareTranslation(const char* input, const char* buffer,
-                                std::int32_t capacity, hu::U16String& wide) {
+                                std::int32_t capacity, std::string_view& text,
+                                hu::U16String& wide) {
   if (input == nullptr) return HALVEX_E_ARGUMENT;
   if (const std::int32_t status = CheckBuffer(buffer, capacity)) return status;
-  return Utf8ToUtf16(input, wide) ? HALVEX_OK : HALVEX_E_ARGUMENT;
+  text = input;
+  return Utf8ToUtf16(text.data(), text.size(), wide) ? HALVEX_OK
+                                                     : HALVEX_E_ARGUMENT;
 }
 
 }  // namespace
@@ -70,15 +165,22 @@ std::int32_t halvex_native_handler_id(std::int32_t index, char* buffer,
 std::int32_t halvex_handler_name_from_id(const char* id, char* buffer,
                                          std::int32_t capacity,
                                          std::int32_t* length) {
+  const GatePass pass;
+  if (!pass) return HALVEX_E_SHUTDOWN;
   return Guarded([&] {
+    std::string_view text;
     hu::U16String wide;
     if (const std::int32_t status =
-            PrepareTranslation(id, buffer, capacity, wide)) {
+            PrepareTranslation(id, buffer, capacity, text, wide)) {
       return status;
     }
     hu::U16String name;
-    if (!hu::TranslateToHumanReadableMediaHandler(wide, name)) {
-      return MissOfName(wide);
+    const bool found =
+        hu::TranslateToHumanReadableMediaHandler(std::move(wide), name);
+    // Built after the map that the call may have built, so destroyed first.
+    static const ExitStepAt exitStepAfterMap;
+    if (!found) {
+      return MissOfName(text);
     }
     return WriteText(name, buffer, capacity, length);
   });
@@ -87,15 +189,22 @@ std::int32_t halvex_handler_name_from_id(const char* id, char* buffer,
 std::int32_t halvex_handler_id_from_name(const char* name, char* buffer,
                                          std::int32_t capacity,
                                          std::int32_t* length) {
+  const GatePass pass;
+  if (!pass) return HALVEX_E_SHUTDOWN;
   return Guarded([&] {
+    std::string_view text;
     hu::U16String wide;
     if (const std::int32_t status =
-            PrepareTranslation(name, buffer, capacity, wide)) {
+            PrepareTranslation(name, buffer, capacity, text, wide)) {
       return status;
     }
     hu::U16String id;
-    if (!hu::TranslateFromHumanReadableMediaHandler(wide, id)) {
-      return MissOfId(wide);
+    const bool found =
+        hu::TranslateFromHumanReadableMediaHandler(std::move(wide), id);
+    // Built after the map that the call may have built, so destroyed first.
+    static const ExitStepAt exitStepAfterMap;
+    if (!found) {
+      return MissOfId(text);
     }
     return WriteText(id, buffer, capacity, length);
   });

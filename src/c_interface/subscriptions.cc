@@ -1,8 +1,8 @@
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 #include <boost/signals2/connection.hpp>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
 
 #include <halvex/halvex_c.h>
 #include <halvex/utility.h>
@@ -21,49 +21,65 @@ using halvex::c_interface::SubscriptionTable;
 
 namespace {
 
-// What one subscription's slot copies share. Boost.Signals2 destroys a slot
-// only after its last running call returned and it was disconnected, so the
-// last copy going away is the moment for `release`.
-template <class Callback>
+// What one subscription's slot copies share: whether it was made, and its
+// release. Boost.Signals2 destroys a slot only after its last running call
+// returned and it was disconnected, so the last copy going away is the
+// moment for `release`.
 class SubscriptionRecord {
  public:
-  SubscriptionRecord(Callback callback, void* user,
-                     halvex_release_callback release) noexcept
-      : callback_(callback), user_(user), release_(release) {}
+  SubscriptionRecord(void* user, halvex_release_callback release) noexcept
+      : user_(user), release_(release) {}
   SubscriptionRecord(const SubscriptionRecord&) = delete;
   SubscriptionRecord& operator=(const SubscriptionRecord&) = delete;
-  ~SubscriptionRecord() {
-    if (connected_.load(std::memory_order_acquire) && release_ != nullptr) {
-      release_(user_);
-    }
-  }
 
   // A connect that runs out of memory can throw after the slot went into
   // the signal's list, where it then stays: until the subscription was
-  // made, its slot calls nothing.
-  void Call(std::int32_t value) const {
-    if (connected_.load(std::memory_order_acquire)) callback_(value, user_);
+  // made, its slot calls nothing, and a subscription that failed releases
+  // nothing.
+  bool Connected() const noexcept {
+    return connected_.load(std::memory_order_acquire);
   }
-
-  // Once connected; a subscription that failed releases nothing.
   void MarkConnected() noexcept {
     connected_.store(true, std::memory_order_release);
   }
 
+  friend void intrusive_ptr_add_ref(SubscriptionRecord* record) noexcept {
+    record->copies_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // Ordered after every copy's last use, so after the callback's last call.
+  friend void intrusive_ptr_release(SubscriptionRecord* record) noexcept {
+    if (record->copies_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (record->Connected() && record->release_ != nullptr) {
+      record->release_(record->user_);
+    }
+    delete record;
+  }
+
  private:
-  Callback callback_;
-  void* user_;
-  halvex_release_callback release_;
+  std::atomic<std::uint32_t> copies_{0};
   std::atomic<bool> connected_{false};
+  void* const user_;
+  const halvex_release_callback release_;
 };
 
+// The callback and its `user` in the slot itself, so that a report reaches
+// them straight from the signal's own copy of the slot; the record only
+// answers whether to call.
 template <class Callback, class Value>
 struct Slot {
-  std::shared_ptr<SubscriptionRecord<Callback>> record;
+  Callback callback;
+  void* user;
+  boost::intrusive_ptr<SubscriptionRecord> record;
+
   void operator()(Value value) const {
-    record->Call(static_cast<std::int32_t>(value));
+    if (record->Connected()) callback(static_cast<std::int32_t>(value), user);
   }
 };
+
+// Small enough for the buffer inside boost::function, which then holds the
+// slot without an allocation of its own to reach through.
+static_assert(sizeof(Slot<halvex_state_callback, hu::AppState>) <=
+              3 * sizeof(void*));
 
 template <class Value, class Signal, class Callback>
 std::int32_t Subscribe(Signal& signal, Callback callback, void* user,
@@ -73,13 +89,13 @@ std::int32_t Subscribe(Signal& signal, Callback callback, void* user,
   if (!pass) return HALVEX_E_SHUTDOWN;
   return Guarded([&] {
     if (!PinThisLibrary()) return HALVEX_E_INTERNAL;
-    const auto record =
-        std::make_shared<SubscriptionRecord<Callback>>(callback, user, release);
+    const boost::intrusive_ptr<SubscriptionRecord> record(
+        new SubscriptionRecord(user, release));
     SubscriptionTable& table = Subscriptions();
     const std::uint64_t reserved = table.Reserve();
     boost::signals2::connection connection;
     try {
-      connection = signal.connect(Slot<Callback, Value>{record},
+      connection = signal.connect(Slot<Callback, Value>{callback, user, record},
                                   boost::signals2::at_back);
     } catch (...) {
       table.Forget(reserved);

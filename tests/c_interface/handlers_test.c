@@ -76,6 +76,19 @@ static void check_misses(void) {
       {"60DF8553-00C8-4FD7-8A07-6F25E30AB79D", HALVEX_E_NOT_FOUND,
        HALVEX_E_NOT_FOUND},
       {"Z\xC3\xA9ltWav", HALVEX_E_NOT_FOUND, HALVEX_E_NOT_FOUND},
+      {"ZeltWa", HALVEX_E_NOT_FOUND, HALVEX_E_NOT_FOUND},
+      {"ZeltTwoLameZeltWav", HALVEX_E_NOT_FOUND, HALVEX_E_NOT_FOUND},
+      /* A handler's id but for one control character, which turns into its
+         hyphen or digit when bit 5 is set: at the first hyphen, at the
+         start and at the end. */
+      {"60DF8553\r00C8-4FD7-8A07-6F25E30AB79C", HALVEX_E_NOT_FOUND,
+       HALVEX_E_NOT_FOUND},
+      {"\x16"
+       "0DF8553-00C8-4FD7-8A07-6F25E30AB79C",
+       HALVEX_E_NOT_FOUND, HALVEX_E_NOT_FOUND},
+      {"60DF8553-00C8-4FD7-8A07-6F25E30AB7\x19"
+       "C",
+       HALVEX_E_NOT_FOUND, HALVEX_E_NOT_FOUND},
       /* Not UTF-8: a stray continuation byte, a lead byte without its
          continuation, overlong forms, a surrogate, a code point above
          U+10FFFF, a cut sequence at the end. */
@@ -87,6 +100,21 @@ static void check_misses(void) {
       {"\xF4\x90\x80\x80", HALVEX_E_ARGUMENT, HALVEX_E_ARGUMENT},
       {"\xFF", HALVEX_E_ARGUMENT, HALVEX_E_ARGUMENT},
       {"ZeltWav\xE2\x99", HALVEX_E_ARGUMENT, HALVEX_E_ARGUMENT},
+      /* Text long enough to be read in chunks of ASCII: valid and not, in
+         the first chunk, a later one and after the last. */
+      {"\xC3\xA9"
+       "0DF8553-00C8-4FD7-8A07-6F25E30AB79C",
+       HALVEX_E_NOT_FOUND, HALVEX_E_NOT_FOUND},
+      {"60DF8553-00C8-4FD7-8A07-6F25E30AB79\xC3\xA9", HALVEX_E_NOT_FOUND,
+       HALVEX_E_NOT_FOUND},
+      {"\xFF"
+       "0DF8553-00C8-4FD7-8A07-6F25E30AB79C",
+       HALVEX_E_ARGUMENT, HALVEX_E_ARGUMENT},
+      {"60DF8553-00C8-4FD7-\x80"
+       "8A07-6F25E30AB79C",
+       HALVEX_E_ARGUMENT, HALVEX_E_ARGUMENT},
+      {"60DF8553-00C8-4FD7-8A07-6F25E30AB79\xC3", HALVEX_E_ARGUMENT,
+       HALVEX_E_ARGUMENT},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     char buffer[kBufferSize];
