@@ -35,7 +35,7 @@ std::string Encoded(const U16String& wide) {
 
 void CheckReader(const std::string& text) {
   U16String wide;
-  const bool accepted = hc::Utf8ToUtf16(text.c_str(), wide);
+  const bool accepted = hc::Utf8ToUtf16(text.c_str(), text.size(), wide);
   if (accepted) Require(Encoded(wide) == text, "no round trip");
   char buffer[64];
   std::int32_t length = -1;
@@ -62,7 +62,8 @@ void CheckWriter(const std::uint8_t* data, std::size_t size) {
   }
   const std::string text = Encoded(wide);
   U16String back;
-  Require(hc::Utf8ToUtf16(text.c_str(), back), "written UTF-8 is invalid");
+  Require(hc::Utf8ToUtf16(text.c_str(), text.size(), back),
+          "written UTF-8 is invalid");
 }
 
 }  // namespace
