@@ -28,9 +28,12 @@ set(tree ${STAGE}/tree)
 set(prefix ${STAGE}/prefix)
 file(MAKE_DIRECTORY ${tree}/halvex/_native)
 file(GLOB sources ${PACKAGE_DIR}/halvex/*.py)
+# With fixed permissions: the wheel records them, and a checkout's depend
+# on its umask.
+set(permissions FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(COPY ${sources} ${PACKAGE_DIR}/halvex/py.typed
-     DESTINATION ${tree}/halvex)
-file(COPY ${PACKAGE_DIR}/pyproject.toml DESTINATION ${tree})
+     DESTINATION ${tree}/halvex ${permissions})
+file(COPY ${PACKAGE_DIR}/pyproject.toml DESTINATION ${tree} ${permissions})
 
 # The core library, when built here, installs as a component of its own.
 foreach(component IN ITEMS runtime core_runtime)
