@@ -66,7 +66,7 @@ if(HALVEX_NUGET_WINDOWS_DLLS)
   endforeach()
   set(nuget_windows_description " and Windows x64")
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/Halvex.nuspec.in
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_manifest.xml.in
                ${nuget_dir}/Halvex.nuspec @ONLY)
 
 add_custom_command(OUTPUT ${nuget_package}
