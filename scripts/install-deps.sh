@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Halvex needs, when any of them is missing.
 # "demo" is what building the library, the tool and the example takes; "test"
-# (the default) adds what the whole test suite takes. Runs apt-get as root,
+# (the default) adds what the whole test suite takes; "bench" adds numpy,
+# which the bindings' benchmarks compare with. Runs apt-get as root,
 # through sudo otherwise.
 set -euo pipefail
 
@@ -19,12 +20,15 @@ test_packages=(
   abigail-tools llvm
   git file dpkg-dev lintian debootstrap
   lld mypy nuget
+  scdoc doxygen
 )
+bench_packages=("${test_packages[@]}" python3-numpy)
 
 case "${1:-test}" in
   demo) packages=("${demo_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [demo|test]" >&2; exit 2 ;;
+  bench) packages=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 [demo|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

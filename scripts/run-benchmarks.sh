@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh test
+bash scripts/install-deps.sh bench
 
 # Each program, what it measures, and how long it took in a run on 15 cores:
 # a program prints nothing until its last repetition ends.
