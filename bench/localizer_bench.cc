@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <pellmar/config/localizer.h>
+#include <pellmar/standin/translations.h>
 #include <pellmar/utility/u16string.h>
 
 #include "scaling_baselines.h"
@@ -95,9 +96,9 @@ class SharedLockLocalizer {
 
 const Localizer& InstalledLocalizer() {
   static Localizer& localizer = []() -> Localizer& {
-    Localizer& installed = Localizer::Get();
-    installed.InstallTranslations(kTranslations.data(), kTranslations.size());
-    return installed;
+    pellmar::standin::InstallTranslations(kTranslations.data(),
+                                          kTranslations.size());
+    return Localizer::Get();
   }();
   return localizer;
 }

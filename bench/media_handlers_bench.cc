@@ -65,7 +65,7 @@ const Map& NameById() {
   static const Map map = [] {
     Map filled;
     for (std::size_t row = 0; row < kHandlers; ++row) {
-      filled.insert_or_assign(IdOf(row), NameOf(row));
+      filled.insert_or_assign(typename Map::key_type(IdOf(row)), NameOf(row));
     }
     return filled;
   }();
@@ -89,7 +89,8 @@ template <class Map>
 [[gnu::noinline]] bool SameWorkToName(U16String handler, U16String& result) {
   try {
     const Map& names = NameById<Map>();
-    const auto found = names.find(Guid::StringToGUID(handler));
+    const auto found =
+        names.find(typename Map::key_type(Guid::StringToGUID(handler)));
     if (found == names.end()) return false;
     result = found->second;
     return true;

@@ -82,8 +82,7 @@ void BM_NoteFromFrequency(benchmark::State& state) {
 }
 
 void BM_LookupOneLetter(benchmark::State& state) {
-  const pellmar::config::Localizer& localizer =
-      pellmar::config::Localizer::Get();
+  pellmar::config::Localizer& localizer = pellmar::config::Localizer::Get();
   const auto lookup = [&localizer] {
     benchmark::DoNotOptimize(
         localizer.LookupString("$$$/halvex/MusicalNotes/C=C"));

@@ -11,11 +11,13 @@
 
 #include "exit_gate.h"
 #include "media_handlers/handler_name_table.h"
+#include "platform/core_services.h"
 #include "status.h"
 #include "text_out.h"
 #include "utf8.h"
 
 namespace hu = halvex::utility;
+namespace platform = halvex::platform;
 using halvex::c_interface::CheckBuffer;
 using halvex::c_interface::ExitStepAt;
 using halvex::c_interface::GatePass;
@@ -30,6 +32,59 @@ hu::Guid NativeId(int index) {
   return hu::GetNativeHandlerID(static_cast<hu::NativePluginIndex>(index));
 }
 
+// An id's text: the 36-character 8-4-4-4-12 form with upper-case digits,
+// written here from the GUID's fields, since the core library leaves the
+// text of its own form open.
+constexpr std::size_t kIdTextLength = 36;
+using IdText = std::array<char, kIdTextLength>;
+
+IdText FormatId(const hu::Guid& id) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const platform::GuidFields fields(id);
+  IdText text;
+  std::size_t offset = 0;
+  auto put = [&](std::uint32_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+      text[offset++] = kDigits[(value >> shift) & 0xF];
+    }
+  };
+  auto hyphen = [&] { text[offset++] = '-'; };
+  put(fields.Data1(), 8);
+  hyphen();
+  put(fields.Data2(), 4);
+  hyphen();
+  put(fields.Data3(), 4);
+  hyphen();
+  put(fields.Data4()[0], 2);
+  put(fields.Data4()[1], 2);
+  hyphen();
+  for (std::size_t i = 2; i < fields.Data4().size(); ++i) {
+    put(fields.Data4()[i], 2);
+  }
+  return text;
+}
+
+// By the text-out rules, for a text of ASCII alone.
+std::int32_t WriteId(const hu::Guid& id, char* buffer, std::int32_t capacity,
+                     std::int32_t* length) {
+  if (length != nullptr) *length = static_cast<std::int32_t>(kIdTextLength);
+  if (static_cast<std::size_t>(capacity) <= kIdTextLength) {
+    return HALVEX_E_BUFFER;
+  }
+  const IdText text = FormatId(id);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return HALVEX_OK;
+}
+
+// Branch-free, so that the loop is vectorised.
+void UpperCaseAscii(hu::U16String& text) {
+  for (unsigned short& unit : text) {
+    const bool lower = static_cast<unsigned short>(unit - 'a') < 26;
+    unit = static_cast<unsigned short>(unit - (lower ? 'a' - 'A' : 0));
+  }
+}
+
 constexpr char FoldCase(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -40,13 +95,9 @@ constexpr char FoldCase(char c) {
 // text exactly when its UTF-16 does. The inputs are compared a word at a
 // time, so that a miss costs little more than a hit.
 
-// A text parses to a handler's GUID exactly when it is that GUID's
-// 36-character form in either letter case, the form AsString gives: so the
-// handlers' texts, folded to lower case once, tell an input that names a
-// handler without a second parse.
-constexpr std::size_t kIdTextLength = 36;
-using IdText = std::array<char, kIdTextLength>;
-
+// A text in the 36-character form, in either letter case, parses to the
+// GUID it writes: so the handlers' texts, folded to lower case once, tell an
+// input that names a handler without a second parse.
 std::uint64_t FirstWord(const char* text) {
   std::uint64_t word;
   std::memcpy(&word, text, sizeof word);
@@ -67,15 +118,9 @@ const std::array<NativeIdText, hu::kNativePluginCount>& NativeIdTexts() {
   static const auto texts = [] {
     std::array<NativeIdText, hu::kNativePluginCount> all{};
     for (int index = 0; index < hu::kNativePluginCount; ++index) {
-      const hu::U16String text = NativeId(index).AsString();
-      // Left all zero, which no input holds, for a form of another length.
-      if (text.size() != kIdTextLength) continue;
       NativeIdText& native = all[static_cast<std::size_t>(index)];
-      std::transform(text.begin(), text.end(), native.folded.begin(),
-                     [](unsigned short unit) {
-                       return unit < 0x80 ? FoldCase(static_cast<char>(unit))
-                                          : '\0';
-                     });
+      const IdText text = FormatId(NativeId(index));
+      std::transform(text.begin(), text.end(), native.folded.begin(), FoldCase);
       native.firstWord = FirstWord(native.folded.data()) | kBit5OfEachByte;
     }
     return all;
@@ -157,9 +202,8 @@ std::int32_t halvex_native_handler_id(std::int32_t index, char* buffer,
                                       std::int32_t* length) {
   if (index < 0 || index >= hu::kNativePluginCount) return HALVEX_E_ARGUMENT;
   if (const std::int32_t status = CheckBuffer(buffer, capacity)) return status;
-  return Guarded([&] {
-    return WriteText(NativeId(index).AsString(), buffer, capacity, length);
-  });
+  return Guarded(
+      [&] { return WriteId(NativeId(index), buffer, capacity, length); });
 }
 
 std::int32_t halvex_handler_name_from_id(const char* id, char* buffer,
@@ -206,6 +250,8 @@ std::int32_t halvex_handler_id_from_name(const char* name, char* buffer,
     if (!found) {
       return MissOfId(text);
     }
+    // The core library's text, whose letter case it leaves open.
+    UpperCaseAscii(id);
     return WriteText(id, buffer, capacity, length);
   });
 }

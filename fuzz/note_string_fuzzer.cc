@@ -19,6 +19,7 @@
 
 #include <halvex/utility.h>
 #include <pellmar/config/localizer.h>
+#include <pellmar/standin/translations.h>
 #include <windows_version_standin/version_api.h>
 
 namespace {
@@ -107,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   }
   auto& localizer = pellmar::config::Localizer::Get();
-  localizer.ClearTranslations();
-  localizer.InstallTranslations(translations.data(), translations.size());
+  pellmar::standin::ClearTranslations();
+  pellmar::standin::InstallTranslations(translations.data(),
+                                        translations.size());
 
   const bool oldSystem = (flags & 2) != 0;
   windows_version_standin::SetReportedWindowsVersion(oldSystem ? 5 : 10,
@@ -137,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       }
     }
   }
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   windows_version_standin::SetReportedWindowsVersion(10, 0);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include <pellmar/config/localizer.h>
+#include <pellmar/standin/translations.h>
 
 #include "translation_text.h"
 
@@ -129,8 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "a text is accepted exactly when every line is well formed");
 
   auto& localizer = pellmar::config::Localizer::Get();
-  localizer.ClearTranslations();
-  Require(localizer.InstallTranslations(text.data(), text.size()) == wellFormed,
+  pellmar::standin::ClearTranslations();
+  Require(pellmar::standin::InstallTranslations(text.data(), text.size()) ==
+              wellFormed,
           "InstallTranslations accepts the same texts as the parser");
   if (!parsed) {
     Require(localizer.LookupString("=fallback") ==
@@ -160,6 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "the Localizer answers the line's translation");
     }
   }
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   return 0;
 }

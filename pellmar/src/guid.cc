@@ -3,6 +3,12 @@
 #include <array>
 #include <type_traits>
 
+#if defined(PELLMAR_WITH_CONTROLS)
+#include <atomic>
+
+#include <pellmar/controls.h>
+#endif
+
 namespace pellmar::utility {
 namespace {
 
@@ -71,6 +77,17 @@ Guid Parse(const Unit* text, std::size_t length) {
   return Guid(data1, data2, data3, data4);
 }
 
+#if defined(PELLMAR_WITH_CONTROLS)
+std::atomic<bool> lowerCaseText{false};
+#endif
+
+const char* HexDigits() {
+#if defined(PELLMAR_WITH_CONTROLS)
+  if (lowerCaseText.load(std::memory_order_relaxed)) return "0123456789abcdef";
+#endif
+  return "0123456789ABCDEF";
+}
+
 }  // namespace
 
 Guid Guid::StringToGUID(const char* text, std::size_t length) noexcept {
@@ -82,14 +99,14 @@ Guid Guid::StringToGUID(const U16String& text) noexcept {
 }
 
 U16String Guid::AsString() const {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char* const hexDigits = HexDigits();
   U16String text(kTextLength, '-');
   std::size_t offset = 0;
   auto put = [&](std::uint64_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
       if (IsHyphenOffset(offset)) ++offset;
       text[offset++] =
-          static_cast<unsigned char>(kDigits[(value >> shift) & 0xF]);
+          static_cast<unsigned char>(hexDigits[(value >> shift) & 0xF]);
     }
   };
   put(data1_, 8);
@@ -100,3 +117,11 @@ U16String Guid::AsString() const {
 }
 
 }  // namespace pellmar::utility
+
+#if defined(PELLMAR_WITH_CONTROLS)
+namespace pellmar::controls {
+
+void WriteGuidsInLowerCase(bool on) { utility::lowerCaseText.store(on); }
+
+}  // namespace pellmar::controls
+#endif

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "pellmar/standin/translations.h"
+
 #if defined(PELLMAR_WITH_CONTROLS)
 #include <pellmar/controls.h>
 #endif
@@ -18,7 +20,7 @@
 #include "translation_table.h"
 #include "translation_text.h"
 
-namespace pellmar::config {
+namespace pellmar {
 namespace {
 
 using detail::Translations;
@@ -73,6 +75,8 @@ std::optional<std::string> ReadWholeFile(const char* path) {
 
 }  // namespace
 
+namespace config {
+
 Localizer& Localizer::Get() {
   static Localizer localizer;
   return localizer;
@@ -94,7 +98,11 @@ U16String Localizer::LookupString(const char* key) const {
   return utility::AsciiToUTF16(fallback.data(), fallback.size());
 }
 
-bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
+}  // namespace config
+
+namespace standin {
+
+bool InstallTranslations(const char* utf8Text, std::size_t length) {
   if (utf8Text == nullptr && length != 0) return false;
   auto parsed = detail::ParseTranslations(std::string_view(utf8Text, length));
   if (!parsed) return false;
@@ -108,25 +116,26 @@ bool Localizer::InstallTranslations(const char* utf8Text, std::size_t length) {
   return true;
 }
 
-bool Localizer::InstallTranslationsFromFile(const char* path) {
+bool InstallTranslationsFromFile(const char* path) {
   if (path == nullptr) return false;
   const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) return false;
   return InstallTranslations(text->data(), text->size());
 }
 
-void Localizer::ClearTranslations() {
+void ClearTranslations() {
   std::lock_guard lock(*installMutex);
   Publish(nullptr);
 }
 
-}  // namespace pellmar::config
+}  // namespace standin
+}  // namespace pellmar
 
 #if defined(PELLMAR_WITH_CONTROLS)
 namespace pellmar::controls {
 
 std::size_t LiveTranslationSets() {
-  return config::TranslationSet::liveSets.load(std::memory_order_relaxed);
+  return TranslationSet::liveSets.load(std::memory_order_relaxed);
 }
 
 }  // namespace pellmar::controls

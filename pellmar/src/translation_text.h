@@ -13,7 +13,7 @@ namespace pellmar::detail {
 
 using Translations = std::map<std::string, utility::U16String, std::less<>>;
 
-// The translations of a text in the form that Localizer::InstallTranslations
+// The translations of a text in the form that standin::InstallTranslations
 // documents, or nullopt when a line is malformed.
 std::optional<Translations> ParseTranslations(std::string_view text);
 

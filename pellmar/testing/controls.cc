@@ -18,6 +18,7 @@ void ResetControls() {
   ReleasePausedTraceEnabled();
   MakeTraceEnabledThrow(false);
   ReleaseCurrentThreadID();
+  WriteGuidsInLowerCase(false);
 }
 
 }  // namespace pellmar::controls

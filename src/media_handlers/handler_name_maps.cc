@@ -23,7 +23,7 @@ void ForEachHandler(SetEntry setEntry) {
 HandlerNameById BuildHandlerNameById() {
   HandlerNameById map;
   ForEachHandler([&map](platform::U16String name, const platform::Guid& id) {
-    map.insert_or_assign(id, std::move(name));
+    map.insert_or_assign(platform::GuidFields(id), std::move(name));
   });
   return map;
 }

@@ -12,7 +12,7 @@ namespace halvex::utility {
 bool TranslateToHumanReadableMediaHandler(U16String handler,
                                           U16String& result) {
   try {
-    const Guid id = platform::Guid::StringToGUID(handler);
+    const platform::GuidFields id(platform::Guid::StringToGUID(handler));
     const media_handlers::HandlerNameById& names =
         media_handlers::GetHandlerNameById();
     const auto found = names.find(id);

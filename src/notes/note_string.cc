@@ -55,11 +55,11 @@ Letter LetterAbove(Letter letter) {
   return static_cast<Letter>((letter + 1) % kLetterCount);
 }
 
-U16String LookUpLetter(const Localizer& localizer, Letter letter) {
+U16String LookUpLetter(Localizer& localizer, Letter letter) {
   return localizer.LookupString(kLetterKeys[letter]);
 }
 
-U16String BuildNoteText(const Localizer& localizer, NoteSpelling spelling,
+U16String BuildNoteText(Localizer& localizer, NoteSpelling spelling,
                         bool flatsOnly, unsigned short sharp) {
   if (!spelling.blackKey) return LookUpLetter(localizer, spelling.letter);
   const Letter flatLetter = LetterAbove(spelling.letter);
@@ -89,7 +89,7 @@ void AppendOctaveNumber(U16String& text, int note, int octave) {
 }  // namespace
 
 void GetNoteString(U16String& text, int note, int octave, bool flatsOnly) {
-  const Localizer& localizer = Localizer::Get();
+  Localizer& localizer = Localizer::Get();
   const unsigned short sharp =
       SupportsSharpSymbol() ? kMusicSharpSign : kNumberSign;
   if (static_cast<unsigned>(note) < kSpellings.size()) {

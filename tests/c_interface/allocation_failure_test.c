@@ -49,7 +49,6 @@ int main(void) {
     const char* expected;
   } cases[] = {
       {"note name", long_note_name, long_name},
-      {"native handler id", native_id, "21FD2336-DCA3-4600-B32D-A51AC5FB3E67"},
       {"name from id", name_from_id, "ZeltTwoLame"},
       {"id from name", id_from_name, "8DCE4400-7F61-4423-8009-5AD4F2570D18"},
   };
@@ -84,5 +83,17 @@ int main(void) {
           failed_steps);
     CHECK(failed_steps > 0, "%s: no allocation to fail", cases[c].label);
   }
+
+  /* The id is written from the GUID's fields, with nothing to allocate. */
+  char buffer[kBufferSize];
+  helper_count_allocations(1);
+  const int32_t status = native_id(buffer, sizeof buffer, NULL);
+  const uint64_t allocations = helper_counted_allocations();
+  helper_reset_controls();
+  CHECK(status == HALVEX_OK &&
+            strcmp(buffer, "21FD2336-DCA3-4600-B32D-A51AC5FB3E67") == 0,
+        "native handler id: %s", halvex_status_name(status));
+  CHECK(allocations == 0, "native handler id: %u allocations",
+        (unsigned)allocations);
   return check_result();
 }

@@ -12,6 +12,7 @@
 #include <pellmar/config/localizer.h>
 #include <pellmar/controls.h>
 #include <pellmar/standin/trace_settings.h>
+#include <pellmar/standin/translations.h>
 
 #if !defined(_WIN32)
 #include <windows_version_standin/version_api.h>
@@ -38,13 +39,10 @@ void CountLine(const char*, void*) { ++tracedLines; }
 extern "C" {
 
 int helper_install_translations(const char* lines) {
-  return pellmar::config::Localizer::Get().InstallTranslations(
-      lines, std::strlen(lines));
+  return pellmar::standin::InstallTranslations(lines, std::strlen(lines));
 }
 
-void helper_clear_translations(void) {
-  pellmar::config::Localizer::Get().ClearTranslations();
-}
+void helper_clear_translations(void) { pellmar::standin::ClearTranslations(); }
 
 int helper_report_windows_version(uint32_t major, uint32_t minor) {
 #if defined(_WIN32)

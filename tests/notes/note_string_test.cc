@@ -10,6 +10,7 @@
 #include <halvex/utility.h>
 #include <pellmar/config/localizer.h>
 #include <pellmar/controls.h>
+#include <pellmar/standin/translations.h>
 
 #if !defined(_WIN32)
 #include <windows_version_standin/version_api.h>
@@ -80,8 +81,8 @@ void ForEachSharpSign(Check check) {
 }
 
 void InstallTranslations(std::string_view lines) {
-  ASSERT_TRUE(pellmar::config::Localizer::Get().InstallTranslations(
-      lines.data(), lines.size()));
+  ASSERT_TRUE(
+      pellmar::standin::InstallTranslations(lines.data(), lines.size()));
 }
 
 // The default name of each note, with flatsOnly false and true.
@@ -95,7 +96,7 @@ const std::u16string kDefaultNames[13][2] = {
 class NoteStringTest : public testing::Test {
  protected:
   void TearDown() override {
-    pellmar::config::Localizer::Get().ClearTranslations();
+    pellmar::standin::ClearTranslations();
     pellmar::controls::ResetControls();
   }
 };
@@ -243,7 +244,7 @@ TEST_F(NoteStringTest, EachLetterComesFromItsOwnKeyUnchanged) {
     EXPECT_EQ(NoteString(c.note, -1, c.flatsOnly),
               WithSharp(std::u16string(c.text), CurrentSharp()))
         << c.translation;
-    pellmar::config::Localizer::Get().ClearTranslations();
+    pellmar::standin::ClearTranslations();
   }
 }
 
@@ -253,7 +254,7 @@ TEST_F(NoteStringTest, EveryCallLooksTheLettersUpAgain) {
   EXPECT_EQ(NoteString(4, -1, true), u"Reb");
   InstallTranslations("$$$/halvex/MusicalNotes/D=R\xC3\xA9");
   EXPECT_EQ(NoteString(4, -1, true), u"R\u00E9b");
-  pellmar::config::Localizer::Get().ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(NoteString(4, -1, true), u"Db");
 }
 

@@ -14,6 +14,7 @@
 
 #include <pellmar/config/localizer.h>
 #include <pellmar/standin/trace_settings.h>
+#include <pellmar/standin/translations.h>
 #include <pellmar/utility/u16string.h>
 
 namespace {
@@ -45,14 +46,14 @@ void CountLine(const char*, void* context) { ++*static_cast<int*>(context); }
 [[noreturn]] void UseTheServicesAndExit() {
   Localizer& localizer = Localizer::Get();
   const std::string text = "$$$/t/fork/child=forked\n";
-  bool passed = localizer.InstallTranslations(text.data(), text.size());
+  bool passed = pellmar::standin::InstallTranslations(text.data(), text.size());
   passed = passed && localizer.LookupString("$$$/t/fork/child=none") ==
                          AsciiToUTF16("forked", 6);
   int lines = 0;
   trace::SetTraceSink(&CountLine, &lines);
   trace::Trace("child\r\n");
   trace::SetTraceSink(nullptr, nullptr);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   ::_exit(passed && lines == 1 ? 0 : 1);
 }
 
@@ -87,7 +88,7 @@ Ending AwaitChild(pid_t child) {
 TEST(ForkTest, AChildInstallsAndSwapsSinksWhateverOtherThreadsWereDoing) {
   Localizer& localizer = Localizer::Get();
   const std::string text = "$$$/t/fork/parent=parent\n";
-  ASSERT_TRUE(localizer.InstallTranslations(text.data(), text.size()));
+  ASSERT_TRUE(pellmar::standin::InstallTranslations(text.data(), text.size()));
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -135,7 +136,7 @@ TEST(ForkTest, AChildInstallsAndSwapsSinksWhateverOtherThreadsWereDoing) {
   stop.store(true);
   for (auto& thread : threads) thread.join();
   trace::SetTraceSink(nullptr, nullptr);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
 }
 
 // Forks from inside a sink call. In the child the forking thread still reads

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include <pellmar/config/localizer.h>
+#include <pellmar/standin/translations.h>
 
 #if defined(_WIN32)
 #define LOCALIZER_MODULE_API extern "C" __declspec(dllexport)
@@ -16,7 +17,7 @@ using pellmar::config::Localizer;
 LOCALIZER_MODULE_API const void* ModuleLocalizer() { return &Localizer::Get(); }
 
 LOCALIZER_MODULE_API bool ModuleInstall(const char* text, std::size_t length) {
-  return Localizer::Get().InstallTranslations(text, length);
+  return pellmar::standin::InstallTranslations(text, length);
 }
 
 LOCALIZER_MODULE_API void ModuleLookup(const char* key,

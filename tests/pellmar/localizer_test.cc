@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <pellmar/config/localizer.h>
+#include <pellmar/standin/translations.h>
 
 #include "shared_library.h"
 
@@ -23,10 +24,10 @@ U16String Wide(const std::string& text) {
 
 class LocalizerTest : public ::testing::Test {
  protected:
-  void TearDown() override { localizer().ClearTranslations(); }
+  void TearDown() override { pellmar::standin::ClearTranslations(); }
   static Localizer& localizer() { return Localizer::Get(); }
   static bool Install(const std::string& text) {
-    return localizer().InstallTranslations(text.data(), text.size());
+    return pellmar::standin::InstallTranslations(text.data(), text.size());
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(LocalizerTest, InstalledTranslationReplacesTheDefault) {
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/C=C"),
             Wide("Do"));
 
-  localizer().ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"), Wide("A"));
 }
 
@@ -107,10 +108,10 @@ TEST_F(LocalizerTest, TheLaterLineForAKeyWins) {
   EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("fourth"));
   EXPECT_EQ(localizer().LookupString("$$$/k/g/B=B"), Wide("Si"));
 
-  EXPECT_TRUE(localizer().InstallTranslations(nullptr, 0));
+  EXPECT_TRUE(pellmar::standin::InstallTranslations(nullptr, 0));
   EXPECT_TRUE(Install(""));
   EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("fourth"));
-  EXPECT_FALSE(localizer().InstallTranslations(nullptr, 1));
+  EXPECT_FALSE(pellmar::standin::InstallTranslations(nullptr, 1));
   EXPECT_EQ(localizer().LookupString("$$$/k/g/A=A"), Wide("fourth"));
 }
 
@@ -187,12 +188,14 @@ TEST_F(LocalizerTest, InstallsFromAFile) {
     std::ofstream file(path, std::ios::binary);
     file << "$$$/halvex/MusicalNotes/G=Sol\n";
   }
-  EXPECT_TRUE(localizer().InstallTranslationsFromFile(path.string().c_str()));
+  EXPECT_TRUE(
+      pellmar::standin::InstallTranslationsFromFile(path.string().c_str()));
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/G=G"),
             Wide("Sol"));
   std::filesystem::remove(path);
-  EXPECT_FALSE(localizer().InstallTranslationsFromFile(path.string().c_str()));
-  EXPECT_FALSE(localizer().InstallTranslationsFromFile(nullptr));
+  EXPECT_FALSE(
+      pellmar::standin::InstallTranslationsFromFile(path.string().c_str()));
+  EXPECT_FALSE(pellmar::standin::InstallTranslationsFromFile(nullptr));
 }
 
 // Files made on Windows often start with a byte-order mark; editors leave
@@ -225,7 +228,7 @@ TEST_F(LocalizerTest, SkipsALeadingByteOrderMarkAndLinesOfBlanks) {
     SCOPED_TRACE(testing::Message() << '"' << row.text << '"');
     EXPECT_EQ(Install(row.text), row.accepted);
     EXPECT_EQ(localizer().LookupString(row.key), Wide(row.expected));
-    localizer().ClearTranslations();
+    pellmar::standin::ClearTranslations();
   }
 }
 
@@ -243,8 +246,8 @@ TEST_F(LocalizerTest, AFileThatCannotBeReadAnswersFalseAndInstallsNothing) {
 #endif
   for (const std::string& path : paths) {
     bool installed = true;
-    EXPECT_NO_THROW(installed =
-                        localizer().InstallTranslationsFromFile(path.c_str()))
+    EXPECT_NO_THROW(
+        installed = pellmar::standin::InstallTranslationsFromFile(path.c_str()))
         << path;
     EXPECT_FALSE(installed) << path;
     EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/G=G"),
@@ -262,7 +265,8 @@ TEST_F(LocalizerTest, InstallsAFileWithAByteOrderMarkAndWindowsLineEnds) {
             "$$$/halvex/MusicalNotes/A=La\r\n";
     ASSERT_TRUE(file.flush());
   }
-  EXPECT_TRUE(localizer().InstallTranslationsFromFile(path.string().c_str()));
+  EXPECT_TRUE(
+      pellmar::standin::InstallTranslationsFromFile(path.string().c_str()));
   std::filesystem::remove(path);
   EXPECT_EQ(localizer().LookupString("$$$/halvex/MusicalNotes/A=A"),
             Wide("La"));
@@ -281,7 +285,7 @@ TEST_F(LocalizerTest, LookupsRunAlongsideInstalls) {
   }
   for (int i = 0; i < 200; ++i) {
     Install("$$$/halvex/MusicalNotes/E=Mi");
-    localizer().ClearTranslations();
+    pellmar::standin::ClearTranslations();
   }
   for (auto& thread : threads) thread.join();
 }

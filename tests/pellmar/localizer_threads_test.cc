@@ -8,6 +8,7 @@
 #include <halvex/testing/latch.h>
 #include <pellmar/config/localizer.h>
 #include <pellmar/controls.h>
+#include <pellmar/standin/translations.h>
 
 namespace {
 
@@ -25,7 +26,7 @@ bool InstallGeneration(int generation) {
   for (int key = 0; key < kKeys; ++key) {
     text += Key(key) + "=" + std::to_string(generation) + "\n";
   }
-  return Localizer::Get().InstallTranslations(text.data(), text.size());
+  return pellmar::standin::InstallTranslations(text.data(), text.size());
 }
 
 // The generation a lookup answered, 0 for the default.
@@ -40,18 +41,17 @@ int GenerationOf(const U16String& text) {
 }
 
 TEST(LocalizerThreadsTest, ReplacedSetsAreFreedByTheInstallThatReplacesThem) {
-  Localizer& localizer = Localizer::Get();
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(LiveTranslationSets(), 0u);
   ASSERT_TRUE(InstallGeneration(1));
   EXPECT_EQ(LiveTranslationSets(), 1u);
   ASSERT_TRUE(InstallGeneration(2));
   EXPECT_EQ(LiveTranslationSets(), 1u);
-  EXPECT_FALSE(localizer.InstallTranslations("no equals sign", 14));
+  EXPECT_FALSE(pellmar::standin::InstallTranslations("no equals sign", 14));
   EXPECT_EQ(LiveTranslationSets(), 1u);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(LiveTranslationSets(), 0u);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(LiveTranslationSets(), 0u);
 }
 
@@ -59,8 +59,7 @@ TEST(LocalizerThreadsTest, ReplacedSetsAreFreedByTheInstallThatReplacesThem) {
 // sees an older generation after a newer one: a set changed in place, or
 // half installed, would show as a step back.
 TEST(LocalizerThreadsTest, LookupsRacingInstallsAndClearsSeeWholeSets) {
-  Localizer& localizer = Localizer::Get();
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   std::atomic<bool> stop{false};
   std::vector<std::thread> readers;
   for (int t = 0; t < 4; ++t) {
@@ -83,7 +82,7 @@ TEST(LocalizerThreadsTest, LookupsRacingInstallsAndClearsSeeWholeSets) {
   }
   for (int generation = 1; generation <= 2000; ++generation) {
     if (generation % 10 == 0) {
-      localizer.ClearTranslations();
+      pellmar::standin::ClearTranslations();
     } else {
       ASSERT_TRUE(InstallGeneration(generation));
     }
@@ -92,7 +91,7 @@ TEST(LocalizerThreadsTest, LookupsRacingInstallsAndClearsSeeWholeSets) {
   for (auto& reader : readers) reader.join();
   ASSERT_TRUE(InstallGeneration(2001));
   EXPECT_EQ(LiveTranslationSets(), 1u);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(LiveTranslationSets(), 0u);
 }
 
@@ -101,7 +100,7 @@ TEST(LocalizerThreadsTest, LookupsRacingInstallsAndClearsSeeWholeSets) {
 // and free no set that another install still merges from.
 TEST(LocalizerThreadsTest, InstallsFromSeveralThreadsAtOnceKeepEveryKey) {
   Localizer& localizer = Localizer::Get();
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   constexpr int kInstallers = 4;
   constexpr int kInstallsEach = 100;
   const auto installedKey = [](int installer, int install) {
@@ -127,7 +126,8 @@ TEST(LocalizerThreadsTest, InstallsFromSeveralThreadsAtOnceKeepEveryKey) {
       for (int install = 0; install < kInstallsEach; ++install) {
         const std::string line = installedKey(installer, install) + "=" +
                                  std::to_string(install + 1) + "\n";
-        ASSERT_TRUE(localizer.InstallTranslations(line.data(), line.size()));
+        ASSERT_TRUE(
+            pellmar::standin::InstallTranslations(line.data(), line.size()));
       }
     });
   }
@@ -142,7 +142,7 @@ TEST(LocalizerThreadsTest, InstallsFromSeveralThreadsAtOnceKeepEveryKey) {
     }
   }
   EXPECT_EQ(LiveTranslationSets(), 1u);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   EXPECT_EQ(LiveTranslationSets(), 0u);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include <halvex/utility.h>
-#include <pellmar/config/localizer.h>
 #include <pellmar/standin/trace_settings.h>
+#include <pellmar/standin/translations.h>
 #include <pellmar/utility/u16string.h>
 
 #if defined(_WIN32)
@@ -43,13 +43,13 @@ int UseEveryService() {
   if (lines != 1 || !hu::IsEventLoopRunning()) return 1;
 
   static const char kTranslations[] = "$$$/halvex/MusicalNotes/A=La\n";
-  auto& localizer = pellmar::config::Localizer::Get();
-  if (!localizer.InstallTranslations(kTranslations, sizeof kTranslations - 1)) {
+  if (!pellmar::standin::InstallTranslations(kTranslations,
+                                             sizeof kTranslations - 1)) {
     return 2;
   }
   hu::U16String note;
   hu::GetNoteString(note, 0, 4, false);
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   if (note != Wide("La4")) return 3;
 
   hu::U16String guid;

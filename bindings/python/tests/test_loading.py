@@ -126,7 +126,7 @@ class InstalledWheelTest(unittest.TestCase):
         self.assertEqual(
             sorted(loaded),
             sorted(PACKAGE / "_native" / name for name in [
-                "libhalvex_c.so.1", "libhalvex.so.0", "libpellmar.so.2",
+                "libhalvex_c.so.1", "libhalvex.so.0", "libpellmar.so.3",
                 "libwindows_version_standin.so.1"]))
 
 

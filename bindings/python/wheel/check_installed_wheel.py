@@ -13,7 +13,7 @@ import sys
 import tempfile
 import zipfile
 
-NATIVE = {"libhalvex_c.so.1", "libhalvex.so.0", "libpellmar.so.2",
+NATIVE = {"libhalvex_c.so.1", "libhalvex.so.0", "libpellmar.so.3",
           "libwindows_version_standin.so.1"}
 
 

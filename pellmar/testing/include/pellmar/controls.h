@@ -2,8 +2,8 @@
 #define PELLMAR_CONTROLS_H_
 
 // Controls of this stand-in for the core library, for tests and benchmarks:
-// they make the allocator fail or count, and fix what the trace and thread
-// services answer. Any thread may call them; each takes effect for every
+// they make the allocator fail or count, and fix what the trace, thread and
+// GUID services answer. Any thread may call them; each takes effect for every
 // module of the process. Unused, they cost the services one relaxed load.
 
 #include <cstddef>
@@ -62,6 +62,10 @@ PELLMAR_API void MakeTraceEnabledThrow(bool on);
 // GetCurrentThreadID answers `id` on every thread until released.
 PELLMAR_API void FixCurrentThreadID(std::uint32_t id);
 PELLMAR_API void ReleaseCurrentThreadID();
+
+// While on, Guid::AsString writes the hexadecimal letters in lower case, a
+// text that StringToGUID still parses back to the same Guid.
+PELLMAR_API void WriteGuidsInLowerCase(bool on);
 
 // How many sets of translations the Localizer holds: the installed one and
 // any replaced set that a lookup may still be reading.
