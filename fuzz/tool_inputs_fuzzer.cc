@@ -2,7 +2,8 @@
 // translation check must refuse what the core library's Localizer refuses,
 // and more only for a NUL: it names a line that holds a NUL, or one that is
 // neither blank nor a comment and has no "="; a note name read must be a pitch
-// from C0 up that its own spelling, with sharps and with flats, reads back as.
+// from C0 up that its own spelling, with sharps and with flats, reads back as,
+// also when the letters of a language are read too.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include <pellmar/config/localizer.h>
+#include <pellmar/standin/translations.h>
 
-#include "pitch_names.h"
-#include "translation_check.h"
+#include "text/pitch_names.h"
+#include "text/translation_check.h"
 
 namespace {
 
@@ -43,11 +44,10 @@ void CheckTranslations(std::string_view text) {
   using halvex::tool::LineFault;
   const halvex::tool::MalformedLine malformed =
       halvex::tool::FirstMalformedLine(text);
-  pellmar::config::Localizer& localizer = pellmar::config::Localizer::Get();
   const bool installed =
-      localizer.InstallTranslations(text.data(), text.size());
+      pellmar::standin::InstallTranslations(text.data(), text.size());
   // Each input starts from none, so that the table stays small.
-  localizer.ClearTranslations();
+  pellmar::standin::ClearTranslations();
   Require((malformed.number == 0) == (malformed.fault == LineFault::kNone),
           "a fault names its line");
   if (malformed.fault == LineFault::kNone) {
@@ -99,6 +99,24 @@ void CheckNoteName(std::string_view text) {
           "the library's numbers give the same pitch");
 }
 
+// With the letters of a language too, a scientific name reads as it does
+// alone, and any other name read is a pitch from C0 up.
+void CheckLocalizedName(std::string_view text) {
+  static const halvex::tool::LetterNames kFrench = {
+      "La", "Si", "Do", "R\xC3\xA9", "Mi", "Fa", "Sol"};
+  const halvex::tool::ReadName alone = halvex::tool::ReadNoteName(text);
+  const halvex::tool::ReadName read = halvex::tool::ReadNoteName(text, kFrench);
+  if (alone.reading != halvex::tool::NameReading::kNotAName) {
+    Require(read.reading == alone.reading && read.midi == alone.midi,
+            "a scientific name reads alike with the letters of a language");
+  }
+  if (read.reading == halvex::tool::NameReading::kValid) {
+    Require(read.midi >= halvex::tool::kLowestNamedPitch, "a name is C0 or up");
+  } else {
+    Require(read.midi == 0, "a name not read gives no pitch");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -106,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckTranslations(bytes);
   CheckNoteName(bytes);
+  CheckLocalizedName(bytes);
   return 0;
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "number_formatting.h"
-#include "number_parsing.h"
+#include "text/number_formatting.h"
+#include "text/number_parsing.h"
 
 namespace {
 

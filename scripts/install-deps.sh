@@ -20,7 +20,7 @@ test_packages=(
   abigail-tools llvm
   git file dpkg-dev lintian debootstrap
   lld mypy nuget
-  scdoc doxygen
+  scdoc doxygen man-db
 )
 bench_packages=("${test_packages[@]}" python3-numpy)
 

@@ -209,6 +209,12 @@ for prefix in "${work}/linux-tar" "${work}/linux-deb/usr"; do
   note=$("${prefix}/bin/halvex" note 440)
   [ "${note}" = "440 Hz  A4  +0 cents  MIDI 69" ] \
     || fail "${prefix}/bin/halvex answered '${note}' to note 440"
+  for file in share/man/man1/halvex.1.gz share/bash-completion/completions/halvex; do
+    [ -f "${prefix}/${file}" ] || fail "${prefix} has no ${file}"
+  done
+  MANWIDTH=80 man -l "${prefix}/share/man/man1/halvex.1.gz" >"${prefix}-man.txt" \
+    || fail "${prefix}'s halvex.1.gz does not render"
+  grep -q '^SYNOPSIS' "${prefix}-man.txt" || fail "${prefix}'s halvex.1.gz has no synopsis"
   consumer -DPREFIX="${prefix}" -DWORK_DIR="${prefix}-consumer"
 done
 
@@ -230,9 +236,12 @@ site_packages=$("${venv}/bin/python" -c 'import sysconfig; print(sysconfig.get_p
   env -u HALVEX_C_LIBRARY -u LD_LIBRARY_PATH LD_DEBUG=libs "${venv}/bin/python" -I)
 
 echo "--- lintian ---"
-# Errors fail; the warnings left are explained in the README.
-lintian --fail-on error "${debs[@]}" \
+# Errors fail; the warnings left are explained in ARCHITECTURE.md.
+lintian --fail-on error "${debs[@]}" | tee "${work}/lintian.txt" \
   || fail "lintian reports errors on the Debian packages"
+if grep -q no-manual-page "${work}/lintian.txt"; then
+  fail "lintian finds a program without a manual page"
+fi
 
 echo "--- the Debian packages installed into a Debian root ---"
 if [ "$(id -u)" -ne 0 ] || ! command -v debootstrap >/dev/null; then

@@ -1,4 +1,4 @@
-#include "descriptor_buffers.h"
+#include "cli/descriptor_buffers.h"
 
 #include <cerrno>
 #include <csignal>

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace halvex::tool::testing {
 

@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
-#include "parse_failures.h"
+#include "cli/parse_failures.h"
 #include "tool_run.h"
 
 namespace {
@@ -38,6 +38,14 @@ TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
       {{"note", "--a4", "432", "-.5", "--ascii", "466.16"},
        {"-0.5 Hz  " + kBelow, "466.16 Hz  A#/Bb4  +32 cents  MIDI 70"}},
       {{"note", "--a4=432", "432"}, {"432 Hz  A4  +0 cents  MIDI 69"}},
+      // CLI11 takes these itself; the shim marks only what it misreads.
+      {{"note", "-5", "-1e3", "440"},
+       {"-5 Hz  " + kBelow, "-1000 Hz  " + kBelow,
+        "440 Hz  A4  +0 cents  MIDI 69"}},
+      {{"note", "440", "-inf", "--ascii", "466.16", "-.5"},
+       {"440 Hz  A4  +0 cents  MIDI 69", "-inf Hz  " + kBelow,
+        "466.16 Hz  A#/Bb4  +0 cents  MIDI 70", "-0.5 Hz  " + kBelow}},
+      {{"note", "--", "440", "--", "-x"}, {"440 Hz  A4  +0 cents  MIDI 69"}},
       {{"name", "--flats", "1", "--", "-1"}, {"Bb-1"}},
       {{"name", "1", "--flats", "4"}, {"Bb4"}},
       {{"name", "--", "1", "4"},
@@ -49,6 +57,15 @@ TEST(HalvexCliArgumentsTest, NumbersThatLookLikeOptionsAreFrequencies) {
     const ToolRun run = RunTool(row.args);
     EXPECT_EQ(Lines(run.out), row.out) << row.args.back();
   }
+  // A value that begins with "-" is the option's, whatever follows the "-".
+  for (const char* value : {"-5", "-1e3", "-inf", "-.5"}) {
+    const ToolRun run = RunTool({"note", "--a4", value, "440"});
+    EXPECT_EQ(run.status, 2) << value;
+    EXPECT_EQ(run.err, std::string("halvex note: --a4 '") + value +
+                           "' is not a positive frequency in hertz\n");
+  }
+  EXPECT_EQ(RunTool({"name", "--lang", "-inf", "A4"}).err,
+            "halvex name: --lang '-inf' is none of fr, it, es\n");
   // What follows "--" is never an option, and a positional argument before
   // it does not end the options.
   const ToolRun json = RunTool({"note", "440", "--json", "--", "--json"});

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli.h"
+#include "cli/cli.h"
+#include "cli/outcome.h"
 #include "failing_streams.h"
-#include "outcome.h"
 #include "tool_run.h"
 
 namespace {

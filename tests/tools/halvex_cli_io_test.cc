@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "failing_streams.h"
 #include "tool_run.h"
 

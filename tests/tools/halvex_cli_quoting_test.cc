@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quoted_text.h"
+#include "text/quoted_text.h"
 #include "tool_run.h"
 
 namespace {

@@ -42,7 +42,8 @@ TEST(HalvexCliNoteTest, SharpFlatAndAsciiNames) {
 }
 
 TEST(HalvexCliNoteTest, OtherReferencePitch) {
-  // 432 Hz is A4 when A4 is tuned to 432 Hz, and 31 cents flat of it at 440.
+  // 432 Hz is A4 when A4 is tuned to 432 Hz, and 31.77 cents flat of it at
+  // 440, which whole cents show as -32.
   EXPECT_EQ(RunTool({"note", "--a4", "432", "432"}).out,
             "432 Hz  A4  +0 cents  MIDI 69\n");
   EXPECT_EQ(RunTool({"note", "432"}).out, "432 Hz  A4  -32 cents  MIDI 69\n");

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "quoted_text.h"
+#include "text/quoted_text.h"
+#include "text/translation_check.h"
 #include "tool_run.h"
-#include "translation_check.h"
 
 namespace {
 

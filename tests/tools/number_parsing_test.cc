@@ -1,4 +1,4 @@
-#include "number_parsing.h"
+#include "text/number_parsing.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "number_formatting.h"
+#include "text/number_formatting.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // console's writer, the UTF-8 bytes as they are to a pipe, driven through
 // the consoles the test gives, and on Windows through the system's.
 
-#include "standard_streams.h"
+#include "cli/standard_streams.h"
 
 #include <cstddef>
 #include <memory>

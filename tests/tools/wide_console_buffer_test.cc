@@ -1,7 +1,7 @@
 // What reaches a Windows console: the tool's UTF-8 as UTF-16, whole
 // characters only, whatever the buffer's cuts.
 
-#include "wide_console_buffer.h"
+#include "cli/wide_console_buffer.h"
 
 #include <cstddef>
 #include <ostream>

@@ -13,10 +13,10 @@
 #include <halvex/text.h>
 #endif
 
-#include "cli.h"
-#include "descriptor_buffers.h"
-#include "message_buffer.h"
-#include "standard_streams.h"
+#include "cli/cli.h"
+#include "cli/descriptor_buffers.h"
+#include "cli/message_buffer.h"
+#include "cli/standard_streams.h"
 
 namespace {
 
