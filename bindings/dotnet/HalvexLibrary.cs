@@ -233,53 +233,53 @@ public static class HalvexLibrary {
   /// number.</param>
   /// <param name="flatsOnly">Names a note between two with its flat
   /// alone.</param>
-  public static string NoteName(int note, int octave, bool flatsOnly = false) {
+  public static unsafe string NoteName(int note, int octave,
+                                      bool flatsOnly = false) {
     NativeLoader.Ensure();
     var query = new NoteQuery {
       Note = note, Octave = octave, FlatsOnly = flatsOnly ? 1 : 0
     };
     return Marshalling.TextOut("halvex_note_name",
-        (NoteQuery q, byte[] buffer, int capacity, out int length) =>
-            NativeMethods.NoteName(q.Note, q.Octave, q.FlatsOnly,
-                                           buffer, capacity, out length),
+        (NoteQuery q, byte* buffer, int capacity, int* length) =>
+            NativeMethods.NoteName(q.Note, q.Octave, q.FlatsOnly, buffer,
+                                   capacity, length),
         query);
   }
 
   /// <summary>The GUID text of a native handler.</summary>
   /// <param name="index">The handler's index, 0 to 12.</param>
-  public static string NativeHandlerId(int index) {
+  public static unsafe string NativeHandlerId(int index) {
     NativeLoader.Ensure();
     return Marshalling.TextOut("halvex_native_handler_id",
-        (int i, byte[] buffer, int capacity, out int length) =>
-            NativeMethods.NativeHandlerId(i, buffer, capacity,
-                                                   out length),
+        (int i, byte* buffer, int capacity, int* length) =>
+            NativeMethods.NativeHandlerId(i, buffer, capacity, length),
         index);
   }
 
   /// <summary>The name of the native handler of a GUID text, or
   /// null.</summary>
   /// <param name="handlerId">The GUID text, in either letter case.</param>
-  public static string HandlerName(string handlerId) {
+  public static unsafe string HandlerName(string handlerId) {
     NativeLoader.Ensure();
-    byte[] id = Marshalling.TextIn(handlerId, "handlerId");
-    return Marshalling.TextOut("halvex_handler_name_from_id",
-        (byte[] text, byte[] buffer, int capacity, out int length) =>
-            NativeMethods.HandlerNameFromId(text, buffer, capacity,
-                                                      out length),
-        id, HalvexStatus.NotFound);
+    return Marshalling.TextIn(handlerId, "handlerId",
+        id => Marshalling.TextOut("halvex_handler_name_from_id",
+            (IntPtr text, byte* buffer, int capacity, int* length) =>
+                NativeMethods.HandlerNameFromId((byte*)text, buffer,
+                                                capacity, length),
+            id, HalvexStatus.NotFound));
   }
 
   /// <summary>The GUID text of the native handler of a name, or
   /// null.</summary>
   /// <param name="name">The name, exactly ("ZeltWav").</param>
-  public static string HandlerId(string name) {
+  public static unsafe string HandlerId(string name) {
     NativeLoader.Ensure();
-    byte[] text = Marshalling.TextIn(name, "name");
-    return Marshalling.TextOut("halvex_handler_id_from_name",
-        (byte[] input, byte[] buffer, int capacity, out int length) =>
-            NativeMethods.HandlerIdFromName(input, buffer, capacity,
-                                                      out length),
-        text, HalvexStatus.NotFound);
+    return Marshalling.TextIn(name, "name",
+        text => Marshalling.TextOut("halvex_handler_id_from_name",
+            (IntPtr input, byte* buffer, int capacity, int* length) =>
+                NativeMethods.HandlerIdFromName((byte*)input, buffer,
+                                                capacity, length),
+            text, HalvexStatus.NotFound));
   }
 }
 

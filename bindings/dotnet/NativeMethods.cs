@@ -1,5 +1,6 @@
 // The C interface of halvex_c, as P/Invoke declarations: booleans cross as
-// int, text as zero-terminated UTF-8 in byte arrays. Only halvex_c's
+// int, text as zero-terminated UTF-8 through pointers (Mono marshals a byte
+// array by far slower than a pointer it only passes on). Only halvex_c's
 // functions belong here: the loader checks each of them at first use, and a
 // test compares them with the header.
 //
@@ -25,8 +26,8 @@ internal static class NativeMethods {
   internal delegate void ReleaseCallback(IntPtr user);
 
   // A text-out call of the C library with its inputs in `input`.
-  internal delegate int TextOut<T>(T input, byte[] buffer, int capacity,
-                                   out int length);
+  internal unsafe delegate int TextOut<T>(T input, byte* buffer, int capacity,
+                                          int* length);
 
   [MethodImpl(Apart)]
   internal static uint AbiVersion() { return halvex_abi_version(); }
@@ -90,10 +91,10 @@ internal static class NativeMethods {
                                            octave + offset);
   }
   [MethodImpl(Apart)]
-  internal static int NoteName(int note, int octave, int flatsOnly,
-                               byte[] buffer, int capacity, out int length) {
-    return halvex_note_name(note, octave, flatsOnly, buffer, capacity,
-                            out length);
+  internal static unsafe int NoteName(int note, int octave, int flatsOnly,
+                                      byte* buffer, int capacity,
+                                      int* length) {
+    return halvex_note_name(note, octave, flatsOnly, buffer, capacity, length);
   }
   [MethodImpl(Apart)]
   internal static int SupportsSharpSymbol() {
@@ -105,19 +106,19 @@ internal static class NativeMethods {
   }
 
   [MethodImpl(Apart)]
-  internal static int NativeHandlerId(int index, byte[] buffer, int capacity,
-                                      out int length) {
-    return halvex_native_handler_id(index, buffer, capacity, out length);
+  internal static unsafe int NativeHandlerId(int index, byte* buffer,
+                                             int capacity, int* length) {
+    return halvex_native_handler_id(index, buffer, capacity, length);
   }
   [MethodImpl(Apart)]
-  internal static int HandlerNameFromId(byte[] id, byte[] buffer,
-                                        int capacity, out int length) {
-    return halvex_handler_name_from_id(id, buffer, capacity, out length);
+  internal static unsafe int HandlerNameFromId(byte* id, byte* buffer,
+                                               int capacity, int* length) {
+    return halvex_handler_name_from_id(id, buffer, capacity, length);
   }
   [MethodImpl(Apart)]
-  internal static int HandlerIdFromName(byte[] name, byte[] buffer,
-                                        int capacity, out int length) {
-    return halvex_handler_id_from_name(name, buffer, capacity, out length);
+  internal static unsafe int HandlerIdFromName(byte* name, byte* buffer,
+                                               int capacity, int* length) {
+    return halvex_handler_id_from_name(name, buffer, capacity, length);
   }
 
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
@@ -158,26 +159,26 @@ internal static class NativeMethods {
   private static extern unsafe int halvex_notes_from_frequencies(
       float* frequencies, int count, int* notes, int* octaves);
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-  private static extern int halvex_note_name(int note, int octave,
-                                             int flatsOnly,
-                                             [Out] byte[] buffer,
-                                             int capacity, out int length);
+  private static extern unsafe int halvex_note_name(int note, int octave,
+                                                    int flatsOnly,
+                                                    byte* buffer, int capacity,
+                                                    int* length);
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   private static extern int halvex_supports_sharp_symbol();
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   private static extern int halvex_supports_flat_symbol();
 
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-  private static extern int halvex_native_handler_id(int index,
-                                                     [Out] byte[] buffer,
-                                                     int capacity,
-                                                     out int length);
+  private static extern unsafe int halvex_native_handler_id(int index,
+                                                            byte* buffer,
+                                                            int capacity,
+                                                            int* length);
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-  private static extern int halvex_handler_name_from_id(
-      [In] byte[] id, [Out] byte[] buffer, int capacity, out int length);
+  private static extern unsafe int halvex_handler_name_from_id(
+      byte* id, byte* buffer, int capacity, int* length);
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-  private static extern int halvex_handler_id_from_name(
-      [In] byte[] name, [Out] byte[] buffer, int capacity, out int length);
+  private static extern unsafe int halvex_handler_id_from_name(
+      byte* name, byte* buffer, int capacity, int* length);
 }
 
 }

@@ -1,7 +1,9 @@
 // .NET delegates behind the C library's callbacks. One native callback of
-// each kind serves every subscription: the user pointer is a key into a
-// table that holds the delegate until the library's release callback runs,
-// so a delegate lives exactly as long as the library may still call it.
+// each kind serves every subscription: the user pointer is a slot of a table
+// that holds the delegate until the library's release callback runs, so a
+// delegate lives exactly as long as the library may still call it. A report
+// reads its slot without a lock: slots change under the lock, and a slot is
+// reused only after its release, which follows the last call.
 //
 // No exception may cross into native code: each callback catches its own.
 // When the report came from this binding's Notify methods on the same
@@ -29,11 +31,12 @@ internal static class Subscriptions {
   private static readonly TimeSpan EndBound = TimeSpan.FromSeconds(1);
 
   private static readonly object Lock = new object();
-  private static readonly Dictionary<long, Action<int>> Callbacks =
-      new Dictionary<long, Action<int>>();
-  private static readonly Dictionary<long, ulong> Tokens =
-      new Dictionary<long, ulong>();
-  private static long lastKey;
+  // Grown by a copy, so that a report reading the old one still finds its
+  // subscription there.
+  private static volatile Entry[] slots = new Entry[8];
+  private static readonly Stack<int> freeSlots = new Stack<int>();
+  private static int usedSlots;
+  private static int live;
   private static bool ended;
   // What the end unsubscribed, so that unsubscribing it again is no fault.
   private static HashSet<ulong> endedTokens;
@@ -58,6 +61,12 @@ internal static class Subscriptions {
     AppDomain.CurrentDomain.DomainUnload += (sender, args) => End();
   }
 
+  private sealed class Entry {
+    internal Action<int> Callback;
+    // 0 until the subscribe call has answered.
+    internal ulong Token;
+  }
+
   private sealed class RuntimeEnd {
     ~RuntimeEnd() {
       End();
@@ -72,25 +81,26 @@ internal static class Subscriptions {
   internal static ulong Add(string function, Subscribe subscribe,
                             Action<int> callback) {
     if (callback == null) throw new ArgumentNullException("callback");
-    long key;
+    var entry = new Entry { Callback = callback };
+    int slot;
     lock (Lock) {
       // HasShutdownStarted: after every ProcessExit handler, ours or not.
       if (ended || Environment.HasShutdownStarted) throw Refused(function);
-      key = ++lastKey;
-      Callbacks.Add(key, callback);
+      slot = Occupy(entry);
     }
     ulong token;
-    int status = subscribe(OnValue, new IntPtr(key), OnRelease, out token);
+    int status = subscribe(OnValue, new IntPtr(slot), OnRelease, out token);
     if (status != HalvexStatus.Ok) {
       // A failed subscribe calls nothing, release included.
-      Forget(key);
+      Forget(slot);
       Marshalling.Check(function, status);
     }
     bool refused;
     lock (Lock) {
       refused = ended;
-      // The release may already have run (an unsubscribe on another thread).
-      if (!refused && Callbacks.ContainsKey(key)) Tokens[key] = token;
+      // The release may already have run (an unsubscribe on another thread),
+      // and the slot gone to another subscription.
+      if (!refused && slots[slot] == entry) entry.Token = token;
     }
     if (refused) {
       // The end began during the call and did not see this one.
@@ -98,6 +108,24 @@ internal static class Subscriptions {
       throw Refused(function);
     }
     return token;
+  }
+
+  // Under the lock.
+  private static int Occupy(Entry entry) {
+    int slot;
+    if (freeSlots.Count > 0) {
+      slot = freeSlots.Pop();
+    } else {
+      if (usedSlots == slots.Length) {
+        var grown = new Entry[slots.Length * 2];
+        Array.Copy(slots, grown, slots.Length);
+        slots = grown;
+      }
+      slot = usedSlots++;
+    }
+    slots[slot] = entry;
+    ++live;
+    return slot;
   }
 
   private static HalvexException Refused(string function) {
@@ -125,7 +153,7 @@ internal static class Subscriptions {
 
   internal static int Count {
     get {
-      lock (Lock) return Callbacks.Count;
+      lock (Lock) return live;
     }
   }
 
@@ -156,9 +184,7 @@ internal static class Subscriptions {
 
   private static void Call(int value, IntPtr user) {
     try {
-      Action<int> callback;
-      lock (Lock) callback = Callbacks[user.ToInt64()];
-      callback(value);
+      slots[user.ToInt32()].Callback(value);
     } catch (ThreadAbortException abort) {
       Defer(abort);
     } catch (Exception error) {
@@ -168,7 +194,7 @@ internal static class Subscriptions {
 
   private static void Release(IntPtr user) {
     try {
-      Forget(user.ToInt64());
+      Forget(user.ToInt32());
     } catch (ThreadAbortException abort) {
       Defer(abort);
     } catch (Exception error) {
@@ -195,11 +221,13 @@ internal static class Subscriptions {
     Thread.CurrentThread.Abort(abort.ExceptionState);
   }
 
-  private static void Forget(long key) {
+  private static void Forget(int slot) {
     lock (Lock) {
-      Callbacks.Remove(key);
-      Tokens.Remove(key);
+      slots[slot] = null;
+      --live;
       if (ended) Monitor.PulseAll(Lock);
+      // Last, since it may run out of memory: the slot is then never reused.
+      freeSlots.Push(slot);
     }
   }
 
@@ -237,7 +265,9 @@ internal static class Subscriptions {
     GC.SuppressFinalize(EndAtFinalization);
     lock (Lock) {
       ended = true;
-      tokens = new List<ulong>(Tokens.Values);
+      tokens = new List<ulong>();
+      foreach (Entry entry in slots)
+        if (entry != null && entry.Token != 0) tokens.Add(entry.Token);
       if (endedTokens == null) endedTokens = new HashSet<ulong>();
       endedTokens.UnionWith(tokens);
     }
@@ -246,7 +276,7 @@ internal static class Subscriptions {
     foreach (ulong token in tokens) Unsubscribe(token);
     Stopwatch waited = Stopwatch.StartNew();
     lock (Lock) {
-      while (Callbacks.Count > 0) {
+      while (live > 0) {
         TimeSpan left = EndBound - waited.Elapsed;
         if (left <= TimeSpan.Zero) return;
         Monitor.Wait(Lock, left);

@@ -48,33 +48,54 @@ static class HalvexTests {
       ExpectEqual(row.Note + "/" + row.Octave, note + "/" + octave,
                   "NoteFromFrequency(" + row.Hz + ")");
     }
-    // The batch call answers as the single one, at an offset in each array.
+    // The batch call answers as the single one, within its range alone.
     var hz = new[] { 1f, 440f, 261.63f, 28159.99f, 28160f, -5f, float.NaN };
-    var notes = new int[hz.Length];
-    var octaves = new int[hz.Length];
-    HalvexLibrary.NotesFromFrequencies(hz, 1, hz.Length - 1, notes, octaves);
-    for (int i = 1; i < hz.Length; ++i) {
-      int octave;
-      int note = HalvexLibrary.NoteFromFrequency(hz[i], out octave);
-      ExpectEqual(note + "/" + octave, notes[i] + "/" + octaves[i],
-                  "NotesFromFrequencies(" + hz[i] + ")");
+    foreach (var range in new[] { new[] { 0, hz.Length }, new[] { 1, 6 },
+                                  new[] { 2, 3 }, new[] { 0, 1 },
+                                  new[] { hz.Length - 1, 1 },
+                                  new[] { hz.Length, 0 }, new[] { 3, 0 } }) {
+      int offset = range[0], count = range[1];
+      var notes = new int[hz.Length];
+      var octaves = new int[hz.Length];
+      for (int i = 0; i < hz.Length; ++i) notes[i] = octaves[i] = -99;
+      HalvexLibrary.NotesFromFrequencies(hz, offset, count, notes, octaves);
+      for (int i = 0; i < hz.Length; ++i) {
+        int octave = -99;
+        int note = i >= offset && i < offset + count
+                       ? HalvexLibrary.NoteFromFrequency(hz[i], out octave)
+                       : -99;
+        ExpectEqual(note + "/" + octave, notes[i] + "/" + octaves[i],
+                    "NotesFromFrequencies at " + offset + " of " + count +
+                        ", frequency " + i);
+      }
     }
-    ExpectEqual("0/0", notes[0] + "/" + octaves[0], "before the offset");
-    HalvexLibrary.NotesFromFrequencies(hz, hz.Length, 0, notes, octaves);
-    foreach (var range in new[] { new[] { -1, 1 }, new[] { 0, -1 },
-                                  new[] { 0, hz.Length + 1 },
-                                  new[] { hz.Length, 1 } })
+    HalvexLibrary.NotesFromFrequencies(new float[0], 0, 0, new int[0],
+                                       new int[0]);
+    var few = new int[hz.Length];
+    var ranges = new[] {
+      new { Offset = -1, Count = 1, Notes = few, Octaves = few },
+      new { Offset = 0, Count = -1, Notes = few, Octaves = few },
+      new { Offset = 0, Count = hz.Length + 1, Notes = few, Octaves = few },
+      new { Offset = hz.Length, Count = 1, Notes = few, Octaves = few },
+      new { Offset = hz.Length + 1, Count = 0, Notes = few, Octaves = few },
+      new { Offset = 1, Count = int.MaxValue, Notes = few, Octaves = few },
+      new { Offset = int.MaxValue, Count = int.MaxValue, Notes = few,
+            Octaves = few },
+      new { Offset = 0, Count = hz.Length, Notes = few, Octaves = new int[1] },
+      new { Offset = 1, Count = 2, Notes = new int[2], Octaves = few },
+    };
+    foreach (var row in ranges)
       ExpectThrows<ArgumentOutOfRangeException>(
-          () => HalvexLibrary.NotesFromFrequencies(hz, range[0], range[1],
-                                                   notes, octaves),
-          "NotesFromFrequencies at " + range[0] + " of " + range[1]);
-    ExpectThrows<ArgumentOutOfRangeException>(
-        () => HalvexLibrary.NotesFromFrequencies(hz, 0, hz.Length, notes,
-                                                 new int[1]),
-        "NotesFromFrequencies into a short array");
-    ExpectThrows<ArgumentNullException>(
-        () => HalvexLibrary.NotesFromFrequencies(null, 0, 0, notes, octaves),
-        "NotesFromFrequencies of null");
+          () => HalvexLibrary.NotesFromFrequencies(hz, row.Offset, row.Count,
+                                                   row.Notes, row.Octaves),
+          "NotesFromFrequencies at " + row.Offset + " of " + row.Count +
+              " into " + row.Notes.Length + " and " + row.Octaves.Length);
+    foreach (int missing in new[] { 0, 1, 2 })
+      ExpectThrows<ArgumentNullException>(
+          () => HalvexLibrary.NotesFromFrequencies(
+              missing == 0 ? null : hz, 0, 0, missing == 1 ? null : few,
+              missing == 2 ? null : few),
+          "NotesFromFrequencies without array " + missing);
 
     var names = new[] {
       new { Note = 0, Octave = 4, Flats = false, Text = "A4" },
@@ -123,7 +144,13 @@ static class HalvexTests {
                   "HandlerName lower case " + id);
       ExpectEqual(id, HalvexLibrary.HandlerId(name), "HandlerId " + name);
     }
-    foreach (string miss in new[] { "", "nothing", "zeltwav", "Zelt\u00e9" }) {
+    // 127 characters and their zero fill the first buffer; beyond it, and
+    // beyond ASCII, the text goes through a buffer of its own size.
+    string wav = Handlers[12, 1];
+    foreach (string miss in new[] {
+               "", "nothing", "zeltwav", "Zelt\u00e9", wav + " ",
+               wav + "\u00e9", new string('A', 127), new string('A', 128),
+               new string('\u00e9', 100), wav + new string('\u00e9', 100) }) {
       ExpectEqual(null, HalvexLibrary.HandlerName(miss), "miss " + miss);
       ExpectEqual(null, HalvexLibrary.HandlerId(miss), "miss " + miss);
     }
@@ -131,9 +158,118 @@ static class HalvexTests {
       ExpectThrows<ArgumentException>(
           () => HalvexLibrary.NativeHandlerId(index),
           "NativeHandlerId(" + index + ")");
-    foreach (string bad in new[] { "Zelt\0Wav", "\udc80", null })
+    foreach (string bad in new[] { "Zelt\0Wav", "\udc80", null, "\0",
+                                   "\u00e9\0", new string('A', 200) + "\0",
+                                   new string('A', 200) + "\udc80" }) {
       ExpectThrows<ArgumentException>(() => HalvexLibrary.HandlerId(bad),
                                       "HandlerId of a refused text");
+      ExpectThrows<ArgumentException>(() => HalvexLibrary.HandlerName(bad),
+                                      "HandlerName of a refused text");
+    }
+  }
+
+  // A text call of the library that answers fakeTexts[k] at its k-th call
+  // (the last one again after them), or fakeStatus when not HALVEX_OK.
+  static string[] fakeTexts;
+  static int fakeStatus, fakeCalls;
+  static readonly List<int> fakeCapacities = new List<int>();
+
+  static unsafe int FakeTextCall(int input, byte* buffer, int capacity,
+                                 int* length) {
+    fakeCapacities.Add(capacity);
+    string text = fakeTexts[Math.Min(fakeCalls++, fakeTexts.Length - 1)];
+    if (fakeStatus != HalvexStatus.Ok) return fakeStatus;
+    byte[] bytes = System.Text.Encoding.UTF8.GetBytes(text);
+    *length = bytes.Length;
+    if (bytes.Length >= capacity) return HalvexStatus.Buffer;
+    Marshal.Copy(bytes, 0, new IntPtr(buffer), bytes.Length);
+    buffer[bytes.Length] = 0;
+    return HalvexStatus.Ok;
+  }
+
+  // The binding's own text answer, which no name of the library is long
+  // enough to take past its first buffer.
+  static string TextOut(int status, int missing, params string[] texts) {
+    const System.Reflection.BindingFlags Internal =
+        System.Reflection.BindingFlags.Static |
+        System.Reflection.BindingFlags.NonPublic;
+    System.Reflection.Assembly binding = typeof(HalvexLibrary).Assembly;
+    Type call = binding.GetType("Halvex.NativeMethods")
+                    .GetNestedType("TextOut`1", Internal)
+                    .MakeGenericType(typeof(int));
+    var textOut = binding.GetType("Halvex.Marshalling")
+                      .GetMethod("TextOut", Internal)
+                      .MakeGenericMethod(typeof(int));
+    fakeTexts = texts;
+    fakeStatus = status;
+    fakeCalls = 0;
+    fakeCapacities.Clear();
+    Delegate fake =
+        Delegate.CreateDelegate(call, typeof(HalvexTests), "FakeTextCall");
+    try {
+      return (string)textOut.Invoke(null,
+                                    new object[] { "fake", fake, 0, missing });
+    } catch (System.Reflection.TargetInvocationException error) {
+      System.Runtime.ExceptionServices.ExceptionDispatchInfo
+          .Capture(error.InnerException).Throw();
+      throw;
+    }
+  }
+
+  static void TextAnswers() {
+    string ascii200 = new string('x', 200);
+    string sharps = "A" + new string('\u266f', 60) + "4";  // 182 bytes
+    var answers = new[] {
+      new { Texts = new[] { "A4" }, Text = "A4", Capacities = "128" },
+      new { Texts = new[] { "" }, Text = "", Capacities = "128" },
+      new { Texts = new[] { "A\u266f/B\u266d4" }, Text = "A\u266f/B\u266d4",
+            Capacities = "128" },
+      new { Texts = new[] { new string('y', 127) },
+            Text = new string('y', 127), Capacities = "128" },
+      new { Texts = new[] { new string('y', 128) },
+            Text = new string('y', 128), Capacities = "128 129" },
+      new { Texts = new[] { ascii200 }, Text = ascii200,
+            Capacities = "128 201" },
+      new { Texts = new[] { sharps }, Text = sharps, Capacities = "128 183" },
+      // Grown between the length and the text, then shrunk.
+      new { Texts = new[] { ascii200, sharps + ascii200, "B4" }, Text = "B4",
+            Capacities = "128 201 383" },
+    };
+    foreach (var row in answers) {
+      string what = "text answer of " + row.Texts.Length + " texts";
+      try {
+        ExpectEqual(row.Text + " after " + row.Capacities,
+                    TextOut(HalvexStatus.Ok, HalvexStatus.Ok, row.Texts) +
+                        " after " + string.Join(" ", fakeCapacities),
+                    what);
+      } catch (Exception error) {
+        Expect(false, what + ": threw " + error.Message);
+      }
+    }
+
+    var growing = new string[20];
+    for (int i = 0; i < growing.Length; ++i)
+      growing[i] = new string('z', 128 + i);
+    try {
+      TextOut(HalvexStatus.Ok, HalvexStatus.Ok, growing);
+      Expect(false, "a text growing forever threw nothing");
+    } catch (HalvexException error) {
+      ExpectEqual("HALVEX_E_BUFFER after 9", error.StatusName + " after " +
+                  fakeCalls, "a text growing forever");
+    }
+
+    ExpectEqual(null, TextOut(HalvexStatus.NotFound, HalvexStatus.NotFound,
+                              "unused"), "missing text");
+    ExpectThrows<ArgumentException>(
+        () => TextOut(HalvexStatus.Argument, HalvexStatus.NotFound, ""),
+        "HALVEX_E_ARGUMENT");
+    ExpectThrows<OutOfMemoryException>(
+        () => TextOut(HalvexStatus.NoMemory, HalvexStatus.NotFound, ""),
+        "HALVEX_E_NO_MEMORY");
+    foreach (int status in new[] { HalvexStatus.Internal,
+                                   HalvexStatus.NotFound })
+      ExpectThrows<HalvexException>(
+          () => TextOut(status, HalvexStatus.Ok, ""), "status " + status);
   }
 
   static void Predicates() {
@@ -203,6 +339,31 @@ static class HalvexTests {
     GC.WaitForPendingFinalizers();
     Expect(!alive.IsAlive, "delegate still alive after its release");
     ExpectEqual(0, HalvexLibrary.LiveSubscriptions, "live subscriptions");
+
+    // Subscriptions ended and made again, past the binding's first table:
+    // each report reaches those in place, in their order, and no other.
+    var reached = new List<int>();
+    var tokens = new List<ulong>();
+    Action<int, int> subscribe = (from, to) => {
+      for (int i = from; i < to; ++i) {
+        int number = i;
+        tokens.Add(HalvexLibrary.SubscribeAppState(s => reached.Add(number)));
+      }
+    };
+    subscribe(0, 20);
+    for (int i = 1; i < 20; i += 2) HalvexLibrary.Unsubscribe(tokens[i]);
+    subscribe(20, 35);
+    ExpectEqual(25, HalvexLibrary.LiveSubscriptions, "live after reuse");
+    HalvexLibrary.NotifyAppStateChanged(1);
+    for (int i = 0; i < 20; i += 2) HalvexLibrary.Unsubscribe(tokens[i]);
+    HalvexLibrary.NotifyAppStateChanged(1);
+    for (int i = 20; i < 35; ++i) HalvexLibrary.Unsubscribe(tokens[i]);
+    HalvexLibrary.NotifyAppStateChanged(1);
+    ExpectEqual("0 2 4 6 8 10 12 14 16 18 " +
+                    "20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 " +
+                    "20 21 22 23 24 25 26 27 28 29 30 31 32 33 34",
+                string.Join(" ", reached), "reports after reuse");
+    ExpectEqual(0, HalvexLibrary.LiveSubscriptions, "live after all ended");
 
     // Unsubscribing inside its own callback.
     var once = new List<int>();
@@ -371,6 +532,7 @@ static class HalvexTests {
   static int Main() {
     Notes();
     MediaHandlers();
+    TextAnswers();
     Predicates();
     Subscriptions();
     CallbackExceptions();
