@@ -27,14 +27,18 @@ from __future__ import annotations
 
 import ctypes
 import numbers
-from typing import Optional, Tuple
+from typing import Any, Optional, Tuple
 
-from ._conversions import int32, text_in, text_out, text_out_or_none
+from ._conversions import (FIRST_CAPACITY, INT32_MAX, INT32_MIN,
+                           FirstBuffer, int32, text_in, text_or_none_after,
+                           text_out, text_out_after, text_out_or_none)
 from ._errors import HalvexError, HalvexShutdownError, NativeLibraryError
 from ._library import native
+from ._notes_batch import notes_from_frequencies
 from ._states import AppState
-from ._statuses import E_NOT_FOUND
-from ._subscriptions import (live_subscriptions, report,
+from ._statuses import E_NOT_FOUND, OK
+from ._subscriptions import (live_subscriptions, notify_app_activated,
+                             notify_app_state_changed,
                              subscribe_app_activated, subscribe_app_state,
                              unsubscribe)
 from ._version import __version__
@@ -44,7 +48,8 @@ __all__ = [
     "__version__", "abi_version", "handler_id", "handler_name",
     "is_event_loop_running", "is_initialized", "is_terminating",
     "live_subscriptions", "native_handler_id", "note_from_frequency",
-    "note_name", "notify_app_activated", "notify_app_state_changed",
+    "note_name", "notes_from_frequencies", "notify_app_activated",
+    "notify_app_state_changed",
     "subscribe_app_activated", "subscribe_app_state",
     "supports_flat_symbol", "supports_sharp_symbol", "unsubscribe",
     "version", "will_terminate",
@@ -59,18 +64,6 @@ def abi_version() -> int:
 def version() -> str:
     """The loaded library's version, such as "0.1.0"."""
     return str(native.halvex_version().decode())
-
-
-def notify_app_state_changed(state: int) -> None:
-    """Stores the application's state, an AppState or any other int32, and
-    reports it to every subscriber on this thread."""
-    report(native.halvex_notify_app_state_changed, int32(state, "state"))
-
-
-def notify_app_activated(activated: bool) -> None:
-    """Reports to every subscriber that the application was activated (any
-    true value) or deactivated."""
-    report(native.halvex_notify_app_activated, 1 if activated else 0)
 
 
 def is_initialized() -> bool:
@@ -123,8 +116,20 @@ def note_name(note: int, octave: int, flats_only: bool = False) -> str:
     """The localised name of a note from 0 to 12, such as "A4" or "Bb4";
     no octave number for a negative octave. Another note raises
     ValueError."""
-    return text_out(native.halvex_note_name, int32(note, "note"),
-                    int32(octave, "octave"), 1 if flats_only else 0)
+    if not (type(note) is int and type(octave) is int
+            and INT32_MIN <= note <= INT32_MAX
+            and INT32_MIN <= octave <= INT32_MAX):
+        note, octave = int32(note, "note"), int32(octave, "octave")
+    flag = 1 if flats_only else 0
+    buffer: Any = FirstBuffer()
+    length = ctypes.c_int32()
+    status = native.halvex_note_name(note, octave, flag, buffer,
+                                     FIRST_CAPACITY, length)
+    if status == OK:
+        text: str = buffer[:length.value].decode()
+        return text
+    return text_out_after(native.halvex_note_name, (note, octave, flag),
+                          status, buffer, length)
 
 
 def native_handler_id(index: int) -> str:
@@ -135,8 +140,19 @@ def native_handler_id(index: int) -> str:
 def handler_name(guid: str) -> Optional[str]:
     """The name of the native handler of a GUID text (either case), or
     None."""
-    return text_out_or_none(native.halvex_handler_name_from_id,
-                            text_in(guid, "guid"), missing=E_NOT_FOUND)
+    if type(guid) is str and "\0" not in guid:
+        id_text = guid.encode()
+    else:
+        id_text = text_in(guid, "guid")
+    buffer: Any = FirstBuffer()
+    length = ctypes.c_int32()
+    status = native.halvex_handler_name_from_id(id_text, buffer,
+                                                FIRST_CAPACITY, length)
+    if status == OK:
+        name: str = buffer[:length.value].decode()
+        return name
+    return text_or_none_after(native.halvex_handler_name_from_id, (id_text,),
+                              status, buffer, length, missing=E_NOT_FOUND)
 
 
 def handler_id(name: str) -> Optional[str]:

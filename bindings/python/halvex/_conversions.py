@@ -9,12 +9,14 @@ from typing import Any, Callable, Optional, Tuple
 from ._errors import raise_status
 from ._statuses import E_BUFFER, OK
 
-_INT32_RANGE = range(-2**31, 2**31)
+INT32_MIN = -2**31
+INT32_MAX = 2**31 - 1
+_INT32_RANGE = range(INT32_MIN, INT32_MAX + 1)
 _UINT64_RANGE = range(0, 2**64)
 # More than any name of the library takes, so that one call is the rule; a
 # longer translation asks for the length.
 FIRST_CAPACITY = 128
-_FirstBuffer = ctypes.c_char * FIRST_CAPACITY
+FirstBuffer = ctypes.c_char * FIRST_CAPACITY
 _ATTEMPTS = 8
 
 
@@ -40,11 +42,12 @@ def text_in(value: str, what: str) -> bytes:
     return value.encode("utf-8")
 
 
-def _text(function: Callable[..., Any],
-          arguments: Tuple[Any, ...]) -> Tuple[int, str]:
-    buffer: Any = _FirstBuffer()
-    length = ctypes.c_int32()
-    status = function(*arguments, buffer, FIRST_CAPACITY, length)
+def text_after(function: Callable[..., Any], arguments: Tuple[Any, ...],
+               status: int, buffer: Any,
+               length: ctypes.c_int32) -> Tuple[int, str]:
+    """The status and text of a text-out call that answered `status` into
+    `buffer` and `length`: calls again with a buffer of the length while the
+    text did not fit."""
     # The text may grow between the calls (a translation installed meanwhile),
     # but not forever.
     for _ in range(_ATTEMPTS):
@@ -57,21 +60,41 @@ def _text(function: Callable[..., Any],
     return status, str(buffer[:length.value].decode("utf-8"))
 
 
-def text_out(function: Callable[..., Any], *arguments: Any) -> str:
-    """Calls a text-out function with a buffer that fits any name; asks for
-    the length and calls again only when the text did not fit."""
-    status, text = _text(function, arguments)
+def text_out_after(function: Callable[..., Any], arguments: Tuple[Any, ...],
+                   status: int, buffer: Any, length: ctypes.c_int32) -> str:
+    """As text_after, raising for a status other than HALVEX_OK."""
+    status, text = text_after(function, arguments, status, buffer, length)
     if status != OK:
         raise_status(function.__name__, status)
     return text
 
 
-def text_out_or_none(function: Callable[..., Any], *arguments: Any,
-                     missing: int) -> Optional[str]:
-    """As text_out, but a status equal to `missing` answers None."""
-    status, text = _text(function, arguments)
+def text_or_none_after(function: Callable[..., Any],
+                       arguments: Tuple[Any, ...], status: int, buffer: Any,
+                       length: ctypes.c_int32, missing: int) -> Optional[str]:
+    """As text_out_after, but a status equal to `missing` answers None."""
+    status, text = text_after(function, arguments, status, buffer, length)
     if status == missing:
         return None
     if status != OK:
         raise_status(function.__name__, status)
     return text
+
+
+def text_out(function: Callable[..., Any], *arguments: Any) -> str:
+    """Calls a text-out function with a buffer that fits any name; asks for
+    the length and calls again only when the text did not fit."""
+    buffer = FirstBuffer()
+    length = ctypes.c_int32()
+    status = function(*arguments, buffer, FIRST_CAPACITY, length)
+    return text_out_after(function, arguments, status, buffer, length)
+
+
+def text_out_or_none(function: Callable[..., Any], *arguments: Any,
+                     missing: int) -> Optional[str]:
+    """As text_out, but a status equal to `missing` answers None."""
+    buffer = FirstBuffer()
+    length = ctypes.c_int32()
+    status = function(*arguments, buffer, FIRST_CAPACITY, length)
+    return text_or_none_after(function, arguments, status, buffer, length,
+                              missing)

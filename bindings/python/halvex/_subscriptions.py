@@ -9,7 +9,10 @@ An exception raised by a callable does not stop the other subscribers. When
 the report came from this module's notify functions on the same thread, the
 first such exception is raised again from that notify call (later ones go to
 sys.unraisablehook); a report from elsewhere (C or C++ code) hands it to
-sys.unraisablehook, through ctypes.
+sys.unraisablehook, through ctypes. A callback runs on the stack of the
+Python frame that called into the library, so the trampoline tells a notify
+of this module by that frame's code, and a notify pays nothing for the
+bookkeeping unless a callable raised.
 
 At interpreter exit, before the interpreter begins to finalise, the package
 refuses new subscriptions, unsubscribes every one and waits, for a bounded
@@ -25,9 +28,10 @@ import itertools
 import sys
 import threading
 import time
-from typing import Any, Callable, Dict, List, Optional
+from types import FrameType
+from typing import Any, Callable, Dict
 
-from ._conversions import uint64
+from ._conversions import INT32_MAX, INT32_MIN, int32, uint64
 from ._errors import HalvexShutdownError, check
 from ._library import (ACTIVATED_CALLBACK, RELEASE_CALLBACK, STATE_CALLBACK,
                        native)
@@ -44,28 +48,37 @@ _callables: Dict[int, Callable[[Any], object]] = {}
 _tokens: Dict[int, int] = {}
 _keys = itertools.count(1)
 _closed = False
-_reports = threading.local()
 _STATES = {int(state): state for state in AppState}
+# The types of states that need no conversion, for a cheap check.
+_STATE_TYPES = (int, AppState)
+# The first exception of a callable, by the frame of the notify call (of
+# this module, on the callable's thread) that it is raised again from.
+_failures: Dict[FrameType, BaseException] = {}
 
 
 def _failed(error: BaseException) -> None:
-    pending: Optional[List[BaseException]] = getattr(_reports, "pending",
-                                                     None)
-    if pending is None or pending:
+    # Called by a trampoline, which the library called from `reporter`.
+    reporter = sys._getframe(1).f_back
+    if (reporter is None or reporter.f_code not in _REPORTER_CODES
+            or reporter in _failures):
         raise error
-    pending.append(error)
+    _failures[reporter] = error
 
 
 def _on_state(state: int, key: int) -> None:
     try:
-        _callables[key](_STATES.get(state, state))
+        try:
+            named: int = _STATES[state]
+        except KeyError:
+            named = state
+        _callables[key](named)
     except BaseException as error:
         _failed(error)
 
 
 def _on_activated(activated: int, key: int) -> None:
     try:
-        _callables[key](bool(activated))
+        _callables[key](activated != 0)
     except BaseException as error:
         _failed(error)
 
@@ -82,24 +95,43 @@ _ACTIVATED = ACTIVATED_CALLBACK(_on_activated)
 _RELEASE = RELEASE_CALLBACK(_on_release)
 
 
-def report(function: Callable[[int], int], argument: int) -> None:
-    """Calls a notify function, raising the first exception of a callable
-    that it ran on this thread."""
-    outer = getattr(_reports, "pending", None)
-    _reports.pending = []
-    try:
-        status = function(argument)
-    finally:
-        pending, _reports.pending = _reports.pending, outer
+def notify_app_state_changed(state: int) -> None:
+    """Stores the application's state, an AppState or any other int32, and
+    reports it to every subscriber on this thread."""
+    if type(state) not in _STATE_TYPES or not INT32_MIN <= state <= INT32_MAX:
+        state = int32(state, "state")
+    status = native.halvex_notify_app_state_changed(state)
+    if status != OK or _failures:
+        _raise_failures("halvex_notify_app_state_changed", status,
+                        sys._getframe())
+
+
+def notify_app_activated(activated: bool) -> None:
+    """Reports to every subscriber that the application was activated (any
+    true value) or deactivated."""
+    status = native.halvex_notify_app_activated(1 if activated else 0)
+    if status != OK or _failures:
+        _raise_failures("halvex_notify_app_activated", status,
+                        sys._getframe())
+
+
+_REPORTER_CODES = {notify_app_state_changed.__code__,
+                   notify_app_activated.__code__}
+
+
+def _raise_failures(name: str, status: int, reporter: FrameType) -> None:
+    """Raises for the status of a notify call made from `reporter`, or else
+    the first exception of a callable that it ran."""
+    failure = _failures.pop(reporter, None)
     if status != OK:
         try:
-            check(function.__name__, status)
+            check(name, status)
         except Exception as error:
-            if pending:
-                raise error from pending[0]
+            if failure is not None:
+                raise error from failure
             raise
-    if pending:
-        raise pending[0]
+    if failure is not None:
+        raise failure
 
 
 def subscribe(subscribe_function: Any, trampoline: Any,

@@ -199,10 +199,16 @@ class CallbackExceptionTest(SubscriptionTestCase):
             with self.assertRaises(LookupError):
                 halvex.notify_app_state_changed(1)
 
+        def fail_first(activated):
+            raise KeyError("outer")
+
+        self.tokens.append(halvex.subscribe_app_activated(fail_first))
         self.tokens.append(halvex.subscribe_app_activated(outer))
         self.subscribe_state(self.fail)
-        halvex.notify_app_activated(True)
-        self.assertEqual(outer_calls, [True])
+        with Unraisables() as errors:
+            with self.assertRaisesRegex(KeyError, "outer"):
+                halvex.notify_app_activated(True)
+        self.assertEqual((outer_calls, errors), ([True], []))
 
 
 class ThreadTest(SubscriptionTestCase):

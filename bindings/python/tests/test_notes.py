@@ -1,3 +1,5 @@
+import decimal
+import fractions
 import math
 import unittest
 
@@ -23,9 +25,14 @@ class NoteFromFrequencyTest(unittest.TestCase):
                 self.assertEqual(halvex.note_from_frequency(hz), expected)
 
     def test_takes_real_numbers_alone(self):
-        self.assertEqual(halvex.note_from_frequency(440), (0, 4))
-        with self.assertRaises(TypeError):
-            halvex.note_from_frequency("440")
+        for hz in [440, True, fractions.Fraction(880, 2)]:
+            with self.subTest(hz=hz):
+                self.assertEqual(halvex.note_from_frequency(hz),
+                                 halvex.note_from_frequency(float(hz)))
+        for hz in ["440", None, decimal.Decimal(440), 440j]:
+            with self.subTest(hz=hz):
+                with self.assertRaises(TypeError):
+                    halvex.note_from_frequency(hz)
 
 
 class NoteNameTest(unittest.TestCase):

@@ -3,6 +3,7 @@ import unittest
 
 import halvex
 from halvex._conversions import FIRST_CAPACITY, text_out, text_out_or_none
+from halvex._library import native
 from halvex._statuses import E_BUFFER, E_NOT_FOUND, OK
 
 
@@ -15,10 +16,13 @@ class GrowingText:
     def __init__(self, texts):
         self.texts = [text.encode() for text in texts]
         self.capacities = []
+        self.arguments = []
 
-    def __call__(self, buffer, capacity, length):
+    def __call__(self, *arguments):
+        *leading, buffer, capacity, length = arguments
         text = self.texts[min(len(self.capacities), len(self.texts) - 1)]
         self.capacities.append(capacity)
+        self.arguments.append(leading)
         length.value = len(text)
         if capacity < len(text) + 1:
             return E_BUFFER
@@ -40,6 +44,25 @@ class TextOutTest(unittest.TestCase):
         self.assertEqual(text_out(function), long)
         self.assertEqual(function.capacities,
                          [FIRST_CAPACITY, 3 * FIRST_CAPACITY + 1])
+
+    def test_the_public_calls_ask_for_a_longer_text(self):
+        long = "\u266f" * FIRST_CAPACITY
+        cases = [("halvex_note_name", lambda: halvex.note_name(0, 4, True),
+                  [0, 4, 1]),
+                 ("halvex_handler_name_from_id",
+                  lambda: halvex.handler_name("id"), [b"id"])]
+        halvex.version()  # loads the library, whose functions are replaced
+        for name, call, leading in cases:
+            with self.subTest(function=name):
+                function = GrowingText([long])
+                real, native.__dict__[name] = native.__dict__[name], function
+                try:
+                    self.assertEqual(call(), long)
+                finally:
+                    native.__dict__[name] = real
+                self.assertEqual(function.capacities,
+                                 [FIRST_CAPACITY, 3 * FIRST_CAPACITY + 1])
+                self.assertEqual(function.arguments, [leading, leading])
 
     def test_asks_again_when_the_text_grew(self):
         texts = ["a" * n for n in [200, 201, 300]]
