@@ -1,8 +1,11 @@
 #ifndef HALVEX_EXPORT_H_
 #define HALVEX_EXPORT_H_
 
-// HALVEX_API marks the functions that the shared library exports; the build
-// gives everything else hidden visibility.
+/// @file
+/// The export macro of the C++ interface.
+
+/// HALVEX_API marks the functions that the shared library exports; the build
+/// gives everything else hidden visibility.
 #if defined(_WIN32)
 #if defined(HALVEX_BUILDING_LIBRARY)
 #define HALVEX_API __declspec(dllexport)

@@ -1,7 +1,8 @@
 #ifndef HALVEX_HALVEX_C_H_
 #define HALVEX_HALVEX_C_H_
 
-/* Halvex's C interface: the same services as the C++ interface of
+/** @file
+   Halvex's C interface: the same services as the C++ interface of
    <halvex/utility.h>, for every compiler and language that calls C. It
    shares the one process-wide state of the C++ library: a C caller and a C++
    module of one process see the same lifecycle state, the same signals and
@@ -28,6 +29,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/** Marks the functions that halvex_c exports. */
 #if defined(_WIN32)
 #if defined(HALVEX_C_BUILDING_LIBRARY)
 #define HALVEX_C_API __declspec(dllexport)
@@ -42,27 +44,32 @@
 extern "C" {
 #endif
 
+/** The version of the interface that this header declares; the library
+   answers its own with halvex_abi_version. */
 #define HALVEX_C_ABI_VERSION 1
 
 /* clang-format off */
-/* Status codes: every function that can fail returns one. */
-#define HALVEX_OK 0
-#define HALVEX_E_ARGUMENT (-1)   /* a null pointer, a value out of range, text that is not UTF-8 */
-#define HALVEX_E_BUFFER (-2)     /* the buffer is too small; *length says what is needed */
-#define HALVEX_E_NOT_FOUND (-3)  /* no such handler, no such subscription */
-#define HALVEX_E_NO_MEMORY (-4)
-#define HALVEX_E_CALLBACK (-5)   /* a slot or the trace threw; the state was stored */
-#define HALVEX_E_INTERNAL (-6)   /* any other exception */
-#define HALVEX_E_SHUTDOWN (-7)   /* the process is ending: see "The end of the process" */
+/** @name Status codes
+   Every function that can fail returns one. */
+/** @{ */
+#define HALVEX_OK 0              /**< done */
+#define HALVEX_E_ARGUMENT (-1)   /**< a null pointer, a value out of range, text that is not UTF-8 */
+#define HALVEX_E_BUFFER (-2)     /**< the buffer is too small; *length says what is needed */
+#define HALVEX_E_NOT_FOUND (-3)  /**< no such handler, no such subscription */
+#define HALVEX_E_NO_MEMORY (-4)  /**< memory ran out */
+#define HALVEX_E_CALLBACK (-5)   /**< a slot or the trace threw; the state was stored */
+#define HALVEX_E_INTERNAL (-6)   /**< any other exception */
+#define HALVEX_E_SHUTDOWN (-7)   /**< the process is ending: see "The end of the process" */
+/** @} */
 /* clang-format on */
 
-/* HALVEX_C_ABI_VERSION of the library, which may be newer than the header. */
+/** HALVEX_C_ABI_VERSION of the library, which may be newer than the header. */
 HALVEX_C_API uint32_t halvex_abi_version(void);
 
-/* The library's version, "0.1.0"; static text. */
+/** The library's version, "0.1.0"; static text. */
 HALVEX_C_API const char* halvex_version(void);
 
-/* The name of a status code, "HALVEX_E_BUFFER" for one, and "unknown status"
+/** The name of a status code, "HALVEX_E_BUFFER" for one, and "unknown status"
    for any other value; static text. */
 HALVEX_C_API const char* halvex_status_name(int32_t status);
 
@@ -70,34 +77,39 @@ HALVEX_C_API const char* halvex_status_name(int32_t status);
    Application lifecycle, as NotifyAppStateChanged and the predicates. */
 
 /* clang-format off */
-/* The lifecycle states, with the values of the C++ AppState. */
-#define HALVEX_APP_STATE_UNINITIALIZED 0
-#define HALVEX_APP_STATE_INITIALIZED 1
-#define HALVEX_APP_STATE_RUNNING 2
-#define HALVEX_APP_STATE_RUNNING_WILL_TERMINATE 3
-#define HALVEX_APP_STATE_STOPPED_WILL_TERMINATE 4
-#define HALVEX_APP_STATE_TERMINATING 5
+/** @name Lifecycle states
+   The values of the C++ AppState. */
+/** @{ */
+#define HALVEX_APP_STATE_UNINITIALIZED 0           /**< kAppState_Uninitialized */
+#define HALVEX_APP_STATE_INITIALIZED 1             /**< kAppState_Initialized */
+#define HALVEX_APP_STATE_RUNNING 2                 /**< kAppState_Running */
+#define HALVEX_APP_STATE_RUNNING_WILL_TERMINATE 3  /**< kAppState_RunningWillTerminate */
+#define HALVEX_APP_STATE_STOPPED_WILL_TERMINATE 4  /**< kAppState_StoppedWillTerminate */
+#define HALVEX_APP_STATE_TERMINATING 5             /**< kAppState_Terminating */
+/** @} */
 /* clang-format on */
 
-/* Stores `state` (any value, one of the HALVEX_APP_STATE_ names or not),
+/** Stores `state` (any value, one of the HALVEX_APP_STATE_ names or not),
    traces it and calls every slot of the state signal on this thread.
    HALVEX_E_CALLBACK when the trace or a C++ slot threw, HALVEX_E_NO_MEMORY
    when memory ran out: the state is stored even then, and a slot that threw
    kept the later ones from running. */
 HALVEX_C_API int32_t halvex_notify_app_state_changed(int32_t state);
 
-/* Calls every slot of the activated signal; nonzero is true.
+/** Calls every slot of the activated signal; nonzero is true.
    HALVEX_E_CALLBACK or HALVEX_E_NO_MEMORY as above. */
 HALVEX_C_API int32_t halvex_notify_app_activated(int32_t activated);
 
-/* 1 or 0, as the C++ predicates answer. */
+/** 1 or 0, as the C++ predicates answer: IsInitialized. */
 HALVEX_C_API int32_t halvex_is_initialized(void);
+/** IsEventLoopRunning. */
 HALVEX_C_API int32_t halvex_is_event_loop_running(void);
+/** WillTerminate. */
 HALVEX_C_API int32_t halvex_will_terminate(void);
+/** IsTerminating. */
 HALVEX_C_API int32_t halvex_is_terminating(void);
 
-/* ----------------------------------------------------------------------
-   Subscriptions to the two signals.
+/** @name Subscriptions to the two signals
 
    A callback runs on the reporting thread, connected at the back of its
    signal (ungrouped), so in the order of subscription among the other
@@ -143,30 +155,40 @@ HALVEX_C_API int32_t halvex_is_terminating(void);
    The C++ interface keeps its own contract: the references that
    GetAppStateSignal and GetAppActivatedSignal return must not be used once
    the exit step began; only the C interface refuses calls then. */
+/** @{ */
 
+/** A state callback: the state as reported, and the subscription's `user`. */
 typedef void (*halvex_state_callback)(int32_t state, void* user);
+/** An activated callback: 1 or 0, and the subscription's `user`. */
 typedef void (*halvex_activated_callback)(int32_t activated, void* user);
+/** Runs once per subscription, when it can free `user`. */
 typedef void (*halvex_release_callback)(void* user);
 
-/* HALVEX_E_ARGUMENT for a null callback or token. */
+/** Connects `callback` to the state signal; HALVEX_E_ARGUMENT for a null
+   callback or token. */
 HALVEX_C_API int32_t halvex_subscribe_app_state(halvex_state_callback callback,
                                                 void* user,
                                                 halvex_release_callback release,
                                                 uint64_t* token);
+/** Connects `callback` to the activated signal, as
+   halvex_subscribe_app_state. */
 HALVEX_C_API int32_t halvex_subscribe_app_activated(
     halvex_activated_callback callback, void* user,
     halvex_release_callback release, uint64_t* token);
+/** Ends the subscription of `token`; HALVEX_E_NOT_FOUND for a token that is
+   unknown or already unsubscribed. */
 HALVEX_C_API int32_t halvex_unsubscribe(uint64_t token);
+/** @} */
 
 /* ----------------------------------------------------------------------
    Musical notes */
 
-/* As GetNoteFromFrequency: the note (0 to 12) nearest to `frequency` in
+/** As GetNoteFromFrequency: the note (0 to 12) nearest to `frequency` in
    hertz, and through `octave`, when not null, its octave index. */
 HALVEX_C_API int32_t halvex_note_from_frequency(float frequency,
                                                 int32_t* octave);
 
-/* The notes and octave indexes of `count` frequencies at once, as
+/** The notes and octave indexes of `count` frequencies at once, as
    halvex_note_from_frequency answers each: notes[i] and octaves[i] for
    frequencies[i]. The three arrays must not overlap. A negative count, or a
    null pointer with a count above 0, is HALVEX_E_ARGUMENT and writes
@@ -176,7 +198,7 @@ HALVEX_C_API int32_t halvex_notes_from_frequencies(const float* frequencies,
                                                    int32_t* notes,
                                                    int32_t* octaves);
 
-/* Exactly the text of GetNoteString for `note` 0 to 12 (the same names and
+/** Exactly the text of GetNoteString for `note` 0 to 12 (the same names and
    translations, the sharp sign where halvex_supports_sharp_symbol, and no
    number for a negative octave), by the text-out rules above. A note
    outside 0 to 12 is HALVEX_E_ARGUMENT. */
@@ -184,30 +206,34 @@ HALVEX_C_API int32_t halvex_note_name(int32_t note, int32_t octave,
                                       int32_t flats_only, char* buffer,
                                       int32_t capacity, int32_t* length);
 
+/** 1 or 0, as SupportsSharpSymbol. */
 HALVEX_C_API int32_t halvex_supports_sharp_symbol(void);
+/** 0, as SupportsFlatSymbol. */
 HALVEX_C_API int32_t halvex_supports_flat_symbol(void);
 
-/* ----------------------------------------------------------------------
-   Native media handlers. An id is the GUID's text in upper case, for
-   example "60DF8553-00C8-4FD7-8A07-6F25E30AB79C". Answers follow the text-out
-   rules above. */
+/** @name Native media handlers
+   An id is the GUID's text in upper case, for example
+   "60DF8553-00C8-4FD7-8A07-6F25E30AB79C". Answers follow the text-out rules
+   above. */
+/** @{ */
 
-/* The id of the handler at `index`; outside 0 to 12 HALVEX_E_ARGUMENT. */
+/** The id of the handler at `index`; outside 0 to 12 HALVEX_E_ARGUMENT. */
 HALVEX_C_API int32_t halvex_native_handler_id(int32_t index, char* buffer,
                                               int32_t capacity,
                                               int32_t* length);
 
-/* The name ("ZeltWav") of the handler whose id is `id`, in either letter
+/** The name ("ZeltWav") of the handler whose id is `id`, in either letter
    case; HALVEX_E_NOT_FOUND for any other text. */
 HALVEX_C_API int32_t halvex_handler_name_from_id(const char* id, char* buffer,
                                                  int32_t capacity,
                                                  int32_t* length);
 
-/* The id of the handler named exactly (case and length) `name`;
+/** The id of the handler named exactly (case and length) `name`;
    HALVEX_E_NOT_FOUND for any other text. */
 HALVEX_C_API int32_t halvex_handler_id_from_name(const char* name, char* buffer,
                                                  int32_t capacity,
                                                  int32_t* length);
+/** @} */
 
 #ifdef __cplusplus
 } /* extern "C" */

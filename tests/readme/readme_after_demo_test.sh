@@ -5,9 +5,11 @@
 # clone, with a HOME of the test's own. The section's sh blocks are the
 # commands, each of which must succeed; a fenced block without a language
 # (or marked text) right after one shows what that block prints, standard
-# output and error together. The C program of the section "From C" is saved
-# as lifecycle.c in the clone first, as the section asks. Blocks that call
-# mcs or mono are skipped, with a message, where Mono is missing.
+# output and error together. The programs of the README's examples that the
+# section runs are saved in the clone first, as the section asks: the first
+# block of the given kind under each heading of the list below, as the file
+# it names. Blocks that call mcs or mono are skipped, with a message, where
+# Mono is missing.
 # Exits with 77 (skipped) when the source folder is not a git repository, as
 # in a tree unpacked from a tarball.
 #   readme_after_demo_test.sh SOURCE_DIR WORK_DIR
@@ -20,7 +22,10 @@ fi
 source_dir=$1
 work=$(realpath -m "$2")
 section='### After the demo'
-c_section='#### From C'
+# heading, block kind, file: one a line, tab-separated.
+programs=$'### C: a subscription and a note name\tc\tlifecycle.c
+### Python: a note and a handler\tpython\texample.py
+### C#: a note and a handler\tcsharp\tExample.cs'
 
 top=$(git -C "${source_dir}" rev-parse --show-toplevel 2>/dev/null || true)
 if [[ -z "${top}" || ! "${top}" -ef "${source_dir}" ]]; then
@@ -36,9 +41,17 @@ readme="${clone}/README.md"
 
 # Splits the section into blocks/<n>.sh, with the README line of each in
 # blocks/<n>.line and what it prints, when shown, in blocks/<n>.expected;
-# and writes the first c block of the C section to the clone's lifecycle.c.
-awk -v dir="${work}/blocks" -v section="${section}" -v c_section="${c_section}" \
-    -v c_program="${clone}/lifecycle.c" '
+# and writes the programs into the clone.
+awk -v dir="${work}/blocks" -v section="${section}" -v programs="${programs}" \
+    -v clone="${clone}" '
+  BEGIN {
+    count = split(programs, rows, "\n")
+    for (i = 1; i <= count; i++) {
+      split(rows[i], cells, "\t")
+      program_kind[cells[1]] = cells[2]
+      program_file[cells[1]] = cells[3]
+    }
+  }
   function fail(message) {
     printf "README line %d: %s\n", NR, message > "/dev/stderr"
     failed = 1
@@ -50,10 +63,10 @@ awk -v dir="${work}/blocks" -v section="${section}" -v c_section="${c_section}" 
   }
   function level(line) { match(line, /^#+/); return RLENGTH }
   !in_block && /^#/ {
-    if ($0 == section) { in_section = 1; found = 1; section_level = level($0); next }
-    if ($0 == c_section) { in_c = 1; c_level = level($0); next }
     if (in_section && level($0) <= section_level) in_section = 0
-    if (in_c && level($0) <= c_level) in_c = 0
+    if (program && level($0) <= program_level) program = ""
+    if ($0 == section) { in_section = 1; found = 1; section_level = level($0); next }
+    if ($0 in program_kind) { program = $0; program_level = level($0); next }
   }
   /^```/ {
     if (!in_block) {
@@ -64,10 +77,11 @@ awk -v dir="${work}/blocks" -v section="${section}" -v c_section="${c_section}" 
       next
     }
     in_block = 0
-    if (in_c && kind == "c" && !c_written) {
-      printf "%s", body > c_program
-      close(c_program)
-      c_written = 1
+    if (program && kind == program_kind[program] && !(program in written)) {
+      file = clone "/" program_file[program]
+      printf "%s", body > file
+      close(file)
+      written[program] = 1
     }
     if (!in_section) next
     if (kind == "sh") {
@@ -92,7 +106,9 @@ awk -v dir="${work}/blocks" -v section="${section}" -v c_section="${c_section}" 
     if (in_block) fail("a block that never ends")
     if (!found) fail_whole("no section \"" section "\"")
     if (!blocks) fail_whole("the section \"" section "\" holds no sh block")
-    if (!c_written) fail_whole("the section \"" c_section "\" holds no c block")
+    for (heading in program_kind)
+      if (!(heading in written))
+        fail_whole("the section \"" heading "\" holds no " program_kind[heading] " block")
   }
 ' "${readme}"
 

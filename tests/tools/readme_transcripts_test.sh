@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Runs every shell transcript of a Markdown file and compares what it prints
-# with what the file shows. A transcript is a fenced block whose first line
+# Runs every shell transcript of the given Markdown pages and compares what
+# it prints with what the page shows. A transcript is a fenced block whose first line
 # starts with "$ "; each "$ " line is a command, run through sh -c with the
 # given tool as `halvex`, and the lines after it, up to the next command or
 # the block's end, are its standard output and error as a terminal shows
 # them. In an expected line, <1234> stands for any decimal number, as the
 # thread identifier of a trace line. Trailing CRs are dropped, since a
 # terminal shows none, and exit statuses are not compared, since a transcript
-# does not show them.
-#   readme_transcripts_test.sh README TOOL
+# does not show them. A folder among the pages stands for its *.md files.
+#   readme_transcripts_test.sh TOOL PAGE...
 set -euo pipefail
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 README TOOL" >&2
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 TOOL PAGE..." >&2
   exit 2
 fi
-readme=$1
-tool=$2
-[[ -r "${readme}" ]] || { echo "cannot read ${readme}" >&2; exit 2; }
+tool=$1
+shift
+pages=()
+for argument in "$@"; do
+  if [[ -d "${argument}" ]]; then
+    pages+=("${argument}"/*.md)
+  else
+    pages+=("${argument}")
+  fi
+done
 [[ -x "${tool}" ]] || { echo "${tool} is not an executable" >&2; exit 2; }
+for page in "${pages[@]}"; do
+  [[ -r "${page}" ]] || { echo "cannot read ${page}" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
@@ -41,8 +51,8 @@ line_pattern() {
 }
 
 check() {
-  local command=$1
-  shift
+  local where=$1 command=$2
+  shift 2
   local expected=("$@")
   local output
   output=$(cd "${work}/run" && PATH="${work}/bin:${PATH}" sh -c "${command}" 2>&1) || true
@@ -69,47 +79,57 @@ check() {
   fi
   if ((differs)); then
     failed=$((failed + 1))
-    echo "FAILED: \$ ${command}"
+    echo "FAILED: ${where}: \$ ${command}"
     diff <(printf '%s\n' "${expected[@]}") <(printf '%s\n' "${actual[@]}") \
-      --label README --label actual -u || true
+      --label page --label actual -u || true
   fi
 }
 
-in_block=0
-transcript=0
 command=
+where=
 expected=()
 flush() {
   if [[ -n "${command}" ]]; then
-    check "${command}" "${expected[@]}"
+    check "${where}" "${command}" "${expected[@]}"
   fi
   command=
   expected=()
 }
-while IFS= read -r line || [[ -n "${line}" ]]; do
-  if [[ "${line}" == '```'* ]]; then
-    flush
-    in_block=$((1 - in_block))
-    transcript=-1
-    continue
+for page in "${pages[@]}"; do
+  in_block=0
+  transcript=0
+  number=0
+  while IFS= read -r line || [[ -n "${line}" ]]; do
+    number=$((number + 1))
+    if [[ "${line}" == '```'* ]]; then
+      flush
+      in_block=$((1 - in_block))
+      transcript=-1
+      continue
+    fi
+    ((in_block)) || continue
+    if ((transcript == -1)); then
+      transcript=0
+      [[ "${line}" == '$ '* ]] && transcript=1
+    fi
+    ((transcript == 1)) || continue
+    if [[ "${line}" == '$ '* ]]; then
+      flush
+      command=${line#'$ '}
+      where="${page} line ${number}"
+    else
+      expected+=("${line}")
+    fi
+  done <"${page}"
+  flush
+  if ((in_block)); then
+    echo "${page}: a block that never ends" >&2
+    exit 1
   fi
-  ((in_block)) || continue
-  if ((transcript == -1)); then
-    transcript=0
-    [[ "${line}" == '$ '* ]] && transcript=1
-  fi
-  ((transcript == 1)) || continue
-  if [[ "${line}" == '$ '* ]]; then
-    flush
-    command=${line#'$ '}
-  else
-    expected+=("${line}")
-  fi
-done <"${readme}"
-flush
+done
 
 if ((checked == 0)); then
-  echo "${readme} holds no transcript" >&2
+  echo "${pages[*]}: no transcript" >&2
   exit 1
 fi
 echo "${checked} commands checked, ${failed} differ"
