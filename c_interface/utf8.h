@@ -9,10 +9,9 @@
 
 namespace halvex::c_interface {
 
-// Replaces `out` with `text`, `length` bytes followed by a zero, in UTF-16.
-// Answers false, leaving `out` as it was, when `text` is not valid UTF-8
-// (overlong forms, surrogates and code points above U+10FFFF included).
-// Throws std::bad_alloc.
+// Replaces `out` with `text`, `length` bytes, in UTF-16. Answers false,
+// leaving `out` as it was, when `text` is not valid UTF-8 (the kRefuse mode
+// of <halvex/detail/utf8.h>). Throws std::bad_alloc.
 bool Utf8ToUtf16(const char* text, std::size_t length, utility::U16String& out);
 
 // The bytes that EncodeUtf8 writes for `text`, as ToUtf8 would give them: a

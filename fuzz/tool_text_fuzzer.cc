@@ -1,9 +1,9 @@
-// Feeds arbitrary code units to ToUtf8 and arbitrary bytes to the tool's
-// UTF-8 reading and quoting. ToUtf8 must give valid UTF-8 for every input,
-// keep every code point that is not a lone surrogate and replace each lone
-// one with U+FFFD; a quoted text must be valid UTF-8 with nothing a
-// terminal would act on.
+// Feeds arbitrary bytes to the tool's UTF-8 reading and quoting. The tool
+// must read bytes as the core library's stand-in does; a quoted text must be
+// valid UTF-8 with nothing a terminal would act on. (Halvex's UTF-8 itself,
+// ToUtf8 included, has utf8_fuzzer.)
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +15,9 @@
 #include <halvex/text.h>
 #include <halvex/utility.h>
 
-#include "quoted_text.h"
-#include "utf_conversion.h"
+#include "text/quoted_text.h"
+#include "text/utf_conversion.h"
+#include "utf8.h"  // the stand-in's, pellmar/src/utf8.h
 
 namespace {
 
@@ -65,29 +66,6 @@ bool DecodeUtf8(std::string_view text, std::vector<std::uint32_t>& points) {
   return true;
 }
 
-// What ToUtf8 must keep of `text`, worked out unit by unit.
-std::vector<std::uint32_t> ExpectedPoints(const hu::U16String& text) {
-  std::vector<std::uint32_t> points;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint32_t unit = text[i];
-    if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
-      points.push_back(0x10000 + ((unit - 0xD800) << 10) +
-                       (text[i + 1] - 0xDC00u));
-      ++i;
-    } else {
-      points.push_back(IsHigh(unit) || IsLow(unit) ? 0xFFFD : unit);
-    }
-  }
-  return points;
-}
-
-void CheckToUtf8(const hu::U16String& text) {
-  std::vector<std::uint32_t> points;
-  Require(DecodeUtf8(hu::ToUtf8(text), points), "ToUtf8 gives valid UTF-8");
-  Require(points == ExpectedPoints(text),
-          "ToUtf8 keeps every code point and replaces each lone surrogate");
-}
-
 bool ActsOnATerminal(std::uint32_t point) {
   return point < 0x20 || (point >= 0x7F && point < 0xA0) || point == 0x2028 ||
          point == 0x2029 || (point >= 0x202A && point <= 0x202E) ||
@@ -97,19 +75,11 @@ bool ActsOnATerminal(std::uint32_t point) {
 
 void CheckToolText(std::string_view bytes) {
   const hu::U16String wide = halvex::tool::FromUtf8(bytes);
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    if (IsHigh(wide[i])) {
-      Require(i + 1 < wide.size() && IsLow(wide[i + 1]),
-              "FromUtf8 gives no lone high surrogate");
-      ++i;
-    } else {
-      Require(!IsLow(wide[i]), "FromUtf8 gives no lone low surrogate");
-    }
-  }
-  std::vector<std::uint32_t> points;
-  if (DecodeUtf8(bytes, points)) {
-    Require(hu::ToUtf8(wide) == bytes, "valid UTF-8 comes back unchanged");
-  }
+  const auto standIn = pellmar::detail::Utf8ToUtf16(bytes);
+  Require(std::equal(wide.begin(), wide.end(), standIn.begin(), standIn.end()),
+          "FromUtf8 reads otherwise than the stand-in");
+  Require(halvex::tool::ValidUtf8(bytes) == hu::ToUtf8(wide),
+          "ValidUtf8 is not FromUtf8's text");
 
   const std::string quoted = halvex::tool::Quoted(bytes);
   std::vector<std::uint32_t> shown;
@@ -126,14 +96,6 @@ void CheckToolText(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  // Two bytes a code unit reach every unit; one a unit reaches ASCII and
-  // the shapes around it quickly.
-  hu::U16String pairs;
-  for (std::size_t i = 0; i + 1 < size; i += 2) {
-    pairs.push_back(static_cast<unsigned short>(data[i] | (data[i + 1] << 8)));
-  }
-  CheckToUtf8(pairs);
-  CheckToUtf8(hu::U16String(data, data + size));
   CheckToolText(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -117,6 +117,7 @@ for library in libhalvex.dll.a libhalvex_c.dll.a halvex_c.lib libpellmar.dll.a \
   [ -f "${unpacked}/lib/${library}" ] || fail "the ZIP has no lib/${library}"
 done
 [ -f "${unpacked}/include/halvex/utility.h" ] || fail "the ZIP has no headers"
+[ -f "${unpacked}/include/halvex/detail/utf8.h" ] || fail "the ZIP has no internal text header"
 has_licence "${unpacked}" "the ZIP"
 has_notices "${unpacked}" "the ZIP"
 for binary in "${unpacked}"/bin/*; do

@@ -7,7 +7,7 @@
 
 #include <halvex/utility.h>
 
-#include "utf_conversion.h"
+#include "text/utf_conversion.h"
 
 namespace halvex::tool {
 namespace {

@@ -15,7 +15,7 @@
 #include "commands/pitch_arguments.h"
 #include "text/number_formatting.h"
 #include "text/quoted_text.h"
-#include "utf_conversion.h"
+#include "text/utf_conversion.h"
 
 namespace halvex::tool {
 namespace {

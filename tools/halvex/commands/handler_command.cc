@@ -13,7 +13,7 @@
 #include "commands/native_handlers.h"
 #include "text/number_parsing.h"
 #include "text/quoted_text.h"
-#include "utf_conversion.h"
+#include "text/utf_conversion.h"
 
 namespace halvex::tool {
 namespace {

@@ -15,7 +15,7 @@
 #include "text/number_formatting.h"
 #include "text/number_parsing.h"
 #include "text/quoted_text.h"
-#include "utf_conversion.h"
+#include "text/utf_conversion.h"
 
 namespace halvex::tool {
 namespace {

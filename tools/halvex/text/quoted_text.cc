@@ -6,7 +6,7 @@
 #include <halvex/text.h>
 #include <halvex/utility.h>
 
-#include "utf_conversion.h"
+#include "text/utf_conversion.h"
 
 namespace halvex::tool {
 namespace {

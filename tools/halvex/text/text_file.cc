@@ -13,7 +13,7 @@
 
 #include <halvex/text.h>
 
-#include "utf_conversion.h"
+#include "text/utf_conversion.h"
 
 namespace halvex::tool {
 namespace {
