@@ -2,7 +2,8 @@
 """Finds dead relative links between the project's Markdown pages.
 
 Checks every inline link and image, and every reference definition, of the
-top-level *.md files and of docs/ (its subfolders too): a relative target
+top-level *.md files, of docs/ (its subfolders too) and of the READMEs
+beside the code (those of the project's own folders): a relative target
 must name a file or folder of the tree, and an anchor, in the same page or
 after a .md target, must be one that GitHub makes for a heading of that
 page (or an HTML id or name in it). Links with a scheme (https:, mailto:)
@@ -23,6 +24,8 @@ CODE_SPAN = re.compile(r"(`+)(?:(?!\1).)+?\1")
 INLINE_LINK = re.compile(r"!?\[((?:[^\[\]]|\[[^\]]*\])*)\]\(\s*(<[^>]*>|[^\s)]*)(?:\s+[\"'(][^)]*)?\)")
 REFERENCE = re.compile(r"^ {0,3}\[[^\]]+\]:\s*(<[^>]*>|\S+)")
 HTML_ID = re.compile(r"<[^>]+\b(?:id|name)=[\"']([^\"']+)[\"']")
+# Folders whose READMEs are ours; build/ and the like hold others'.
+OWN_FOLDERS = ("bench", "bindings", "c_interface", "pellmar", "src", "tests", "tools")
 SCHEME = re.compile(r"^[A-Za-z][A-Za-z0-9+.-]*:")
 
 
@@ -81,6 +84,8 @@ def pages(source: pathlib.Path) -> List[pathlib.Path]:
     docs = source / "docs"
     if docs.is_dir():
         found += sorted(docs.rglob("*.md"))
+    for folder in OWN_FOLDERS:
+        found += sorted((source / folder).rglob("README.md"))
     return found
 
 

@@ -237,7 +237,7 @@ site_packages=$("${venv}/bin/python" -c 'import sysconfig; print(sysconfig.get_p
   env -u HALVEX_C_LIBRARY -u LD_LIBRARY_PATH LD_DEBUG=libs "${venv}/bin/python" -I)
 
 echo "--- lintian ---"
-# Errors fail; the warnings left are explained in ARCHITECTURE.md.
+# Errors fail; the warnings left are explained in tests/release/README.md.
 lintian --fail-on error "${debs[@]}" | tee "${work}/lintian.txt" \
   || fail "lintian reports errors on the Debian packages"
 if grep -q no-manual-page "${work}/lintian.txt"; then
