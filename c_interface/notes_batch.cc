@@ -1,7 +1,9 @@
 // Notes of many frequencies at once, with the answers of GetNoteFromFrequency:
 // the same placement by bit pattern from the same quarter-tone table, a
-// vector of frequencies at a time. x86-64 picks AVX2 where the processor
-// and system have it, and SSE2, which every x86-64 processor has, otherwise.
+// vector of frequencies at a time. Doubles are rounded to floats in the
+// vector as a C cast rounds them, so that they are placed as their float
+// would be. x86-64 picks AVX2 where the processor and system have it, and
+// SSE2, which every x86-64 processor has, otherwise.
 // HALVEX_C_FORCE_PLAIN_PATH=1 in the environment, read once, keeps to SSE2,
 // so that tests cover both paths on one machine.
 
@@ -58,17 +60,22 @@ constexpr bool NoteStartsRiseWithinTheOctave() {
 }
 static_assert(NoteStartsRiseWithinTheOctave());
 
-using Placement = void (*)(const float* frequencies, std::size_t count,
+template <class Frequency>
+using Placement = void (*)(const Frequency* frequencies, std::size_t count,
                            std::int32_t* notes, std::int32_t* octaves);
+
+struct Placements {
+  Placement<float> floats;
+  Placement<double> doubles;
+};
 
 #if defined(__x86_64__)
 
 // Four frequencies. Below the lowest base (negative values and -inf
 // included) and outside the range the distance's octave count is 11 or more;
 // the float comparison, false for NaN, tells below from above.
-inline void PlaceFourSse2(const float* frequencies, std::int32_t* notes,
+inline void PlaceFourSse2(__m128 frequency, std::int32_t* notes,
                           std::int32_t* octaves) {
-  const __m128 frequency = _mm_loadu_ps(frequencies);
   const __m128i distance = _mm_sub_epi32(_mm_castps_si128(frequency),
                                          _mm_set1_epi32(kLowestBaseBits));
   const __m128i octavesUp = _mm_srli_epi32(distance, kExponentShift);
@@ -96,8 +103,7 @@ inline void PlaceFourSse2(const float* frequencies, std::int32_t* notes,
 }
 
 __attribute__((target("avx2"))) inline void PlaceEightAvx2(
-    const float* frequencies, std::int32_t* notes, std::int32_t* octaves) {
-  const __m256 frequency = _mm256_loadu_ps(frequencies);
+    __m256 frequency, std::int32_t* notes, std::int32_t* octaves) {
   const __m256i distance = _mm256_sub_epi32(_mm256_castps_si256(frequency),
                                             _mm256_set1_epi32(kLowestBaseBits));
   const __m256i octavesUp = _mm256_srli_epi32(distance, kExponentShift);
@@ -123,44 +129,75 @@ __attribute__((target("avx2"))) inline void PlaceEightAvx2(
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(octaves), octave);
 }
 
-// The last count % Width frequencies go through `place` too, in a padded
-// copy, so that every answer comes from the one vector rule.
-template <std::size_t Width, class Place>
-inline void PlaceRest(const float* frequencies, std::size_t count,
-                      std::int32_t* notes, std::int32_t* octaves, Place place) {
-  float in[Width] = {};
+// The loads. cvtpd2ps rounds as the C cast does under the default rounding
+// mode: to nearest, to infinity beyond the float range, NaN staying NaN.
+inline void PlaceFourSse2(const float* frequencies, std::int32_t* notes,
+                          std::int32_t* octaves) {
+  PlaceFourSse2(_mm_loadu_ps(frequencies), notes, octaves);
+}
+
+inline void PlaceFourSse2(const double* frequencies, std::int32_t* notes,
+                          std::int32_t* octaves) {
+  const __m128 low = _mm_cvtpd_ps(_mm_loadu_pd(frequencies));
+  const __m128 high = _mm_cvtpd_ps(_mm_loadu_pd(frequencies + 2));
+  PlaceFourSse2(_mm_movelh_ps(low, high), notes, octaves);
+}
+
+__attribute__((target("avx2"))) inline void PlaceEightAvx2(
+    const float* frequencies, std::int32_t* notes, std::int32_t* octaves) {
+  PlaceEightAvx2(_mm256_loadu_ps(frequencies), notes, octaves);
+}
+
+__attribute__((target("avx2"))) inline void PlaceEightAvx2(
+    const double* frequencies, std::int32_t* notes, std::int32_t* octaves) {
+  const __m128 low = _mm256_cvtpd_ps(_mm256_loadu_pd(frequencies));
+  const __m128 high = _mm256_cvtpd_ps(_mm256_loadu_pd(frequencies + 4));
+  PlaceEightAvx2(_mm256_set_m128(high, low), notes, octaves);
+}
+
+// Whole vectors, then the last count % Width frequencies through `place`
+// too, in a padded copy, so that every answer comes from the one vector
+// rule. Inlined into each caller, so that `place` is compiled for the
+// caller's instruction set.
+template <std::size_t Width, class Frequency, class Place>
+[[gnu::always_inline]] inline void PlaceInVectors(const Frequency* frequencies,
+                                                  std::size_t count,
+                                                  std::int32_t* notes,
+                                                  std::int32_t* octaves,
+                                                  Place place) {
+  std::size_t at = 0;
+  for (; count - at >= Width; at += Width) {
+    place(frequencies + at, notes + at, octaves + at);
+  }
+  if (at == count) return;
+  const std::size_t rest = count - at;
+  Frequency in[Width] = {};
   std::int32_t outNotes[Width];
   std::int32_t outOctaves[Width];
-  std::memcpy(in, frequencies, count * sizeof(float));
+  std::memcpy(in, frequencies + at, rest * sizeof(Frequency));
   place(in, outNotes, outOctaves);
-  std::memcpy(notes, outNotes, count * sizeof(std::int32_t));
-  std::memcpy(octaves, outOctaves, count * sizeof(std::int32_t));
+  std::memcpy(notes + at, outNotes, rest * sizeof(std::int32_t));
+  std::memcpy(octaves + at, outOctaves, rest * sizeof(std::int32_t));
 }
 
-void PlaceSse2(const float* frequencies, std::size_t count, std::int32_t* notes,
-               std::int32_t* octaves) {
-  std::size_t at = 0;
-  for (; count - at >= 4; at += 4) {
-    PlaceFourSse2(frequencies + at, notes + at, octaves + at);
-  }
-  if (at < count) {
-    PlaceRest<4>(frequencies + at, count - at, notes + at, octaves + at,
-                 PlaceFourSse2);
-  }
+template <class Frequency>
+using VectorPlacement = void (*)(const Frequency* frequencies,
+                                 std::int32_t* notes, std::int32_t* octaves);
+
+template <class Frequency>
+void PlaceSse2(const Frequency* frequencies, std::size_t count,
+               std::int32_t* notes, std::int32_t* octaves) {
+  PlaceInVectors<4>(frequencies, count, notes, octaves,
+                    static_cast<VectorPlacement<Frequency>>(&PlaceFourSse2));
 }
 
-__attribute__((target("avx2"))) void PlaceAvx2(const float* frequencies,
+template <class Frequency>
+__attribute__((target("avx2"))) void PlaceAvx2(const Frequency* frequencies,
                                                std::size_t count,
                                                std::int32_t* notes,
                                                std::int32_t* octaves) {
-  std::size_t at = 0;
-  for (; count - at >= 8; at += 8) {
-    PlaceEightAvx2(frequencies + at, notes + at, octaves + at);
-  }
-  if (at < count) {
-    PlaceRest<8>(frequencies + at, count - at, notes + at, octaves + at,
-                 PlaceEightAvx2);
-  }
+  PlaceInVectors<8>(frequencies, count, notes, octaves,
+                    static_cast<VectorPlacement<Frequency>>(&PlaceEightAvx2));
 }
 
 bool PlainPathForced() {
@@ -168,27 +205,52 @@ bool PlainPathForced() {
   return forced != nullptr && std::strcmp(forced, "1") == 0;
 }
 
-Placement ChoosePlacement() {
-  if (PlainPathForced()) return &PlaceSse2;
+Placements ChoosePlacements() {
+  const Placements sse2{&PlaceSse2<float>, &PlaceSse2<double>};
+  if (PlainPathForced()) return sse2;
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? &PlaceAvx2 : &PlaceSse2;
+  if (!__builtin_cpu_supports("avx2")) return sse2;
+  return {&PlaceAvx2<float>, &PlaceAvx2<double>};
 }
 
 #else
 
 // Elsewhere the library's own call, one frequency at a time.
-void PlaceOneByOne(const float* frequencies, std::size_t count,
+template <class Frequency>
+void PlaceOneByOne(const Frequency* frequencies, std::size_t count,
                    std::int32_t* notes, std::int32_t* octaves) {
   for (std::size_t i = 0; i < count; ++i) {
     int octave = 0;
-    notes[i] = hu::GetNoteFromFrequency(frequencies[i], &octave);
+    notes[i] =
+        hu::GetNoteFromFrequency(static_cast<float>(frequencies[i]), &octave);
     octaves[i] = octave;
   }
 }
 
-Placement ChoosePlacement() { return &PlaceOneByOne; }
+Placements ChoosePlacements() {
+  return {&PlaceOneByOne<float>, &PlaceOneByOne<double>};
+}
 
 #endif
+
+const Placements& ChosenPlacements() {
+  static const Placements placements = ChoosePlacements();
+  return placements;
+}
+
+template <class Frequency>
+std::int32_t PlaceAll(const Frequency* frequencies, std::int32_t count,
+                      std::int32_t* notes, std::int32_t* octaves,
+                      Placement<Frequency> Placements::*which) {
+  if (count < 0) return HALVEX_E_ARGUMENT;
+  if (count == 0) return HALVEX_OK;
+  if (frequencies == nullptr || notes == nullptr || octaves == nullptr) {
+    return HALVEX_E_ARGUMENT;
+  }
+  (ChosenPlacements().*which)(frequencies, static_cast<std::size_t>(count),
+                              notes, octaves);
+  return HALVEX_OK;
+}
 
 }  // namespace
 
@@ -198,14 +260,14 @@ std::int32_t halvex_notes_from_frequencies(const float* frequencies,
                                            std::int32_t count,
                                            std::int32_t* notes,
                                            std::int32_t* octaves) {
-  if (count < 0) return HALVEX_E_ARGUMENT;
-  if (count == 0) return HALVEX_OK;
-  if (frequencies == nullptr || notes == nullptr || octaves == nullptr) {
-    return HALVEX_E_ARGUMENT;
-  }
-  static const Placement place = ChoosePlacement();
-  place(frequencies, static_cast<std::size_t>(count), notes, octaves);
-  return HALVEX_OK;
+  return PlaceAll(frequencies, count, notes, octaves, &Placements::floats);
+}
+
+std::int32_t halvex_notes_from_double_frequencies(const double* frequencies,
+                                                  std::int32_t count,
+                                                  std::int32_t* notes,
+                                                  std::int32_t* octaves) {
+  return PlaceAll(frequencies, count, notes, octaves, &Placements::doubles);
 }
 
 }  // extern "C"

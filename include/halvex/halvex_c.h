@@ -198,6 +198,13 @@ HALVEX_C_API int32_t halvex_notes_from_frequencies(const float* frequencies,
                                                    int32_t* notes,
                                                    int32_t* octaves);
 
+/** As halvex_notes_from_frequencies, for double frequencies: each is first
+   rounded to float as a C cast rounds it, to the nearest float, with values
+   beyond the float range becoming infinities and NaN staying NaN. The same
+   arguments are refused. */
+HALVEX_C_API int32_t halvex_notes_from_double_frequencies(
+    const double* frequencies, int32_t count, int32_t* notes, int32_t* octaves);
+
 /** Exactly the text of GetNoteString for `note` 0 to 12 (the same names and
    translations, the sharp sign where halvex_supports_sharp_symbol, and no
    number for a negative octave), by the text-out rules above. A note

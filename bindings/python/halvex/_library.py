@@ -48,6 +48,9 @@ PROTOTYPES: Dict[str, Tuple[Any, List[Any]]] = {
     "halvex_notes_from_frequencies":
         (_int32, [ctypes.POINTER(ctypes.c_float), _int32, _int32_p,
                   _int32_p]),
+    "halvex_notes_from_double_frequencies":
+        (_int32, [ctypes.POINTER(ctypes.c_double), _int32, _int32_p,
+                  _int32_p]),
     "halvex_note_name": (_int32, [_int32, _int32, _int32] + _text_out),
     "halvex_supports_sharp_symbol": (_int32, []),
     "halvex_supports_flat_symbol": (_int32, []),

@@ -6,20 +6,20 @@ from __future__ import annotations
 import array
 import ctypes
 import sys
-from typing import Any, List, Tuple, cast
+from typing import Any, Tuple
 
 from ._errors import check
 from ._library import native
 
-# The C call counts its values in an int32_t.
+# The C calls count their values in an int32_t.
 CHUNK = 2**31 - 1
-# float64 values go through Python floats, this many at a time, so that the
-# lists stay small.
-ROUNDING_CHUNK = 4096
 _NATIVE_ORDER = "<" if sys.byteorder == "little" else ">"
 _KINDS = {prefix + kind: kind for kind in "fd"
           for prefix in ("", "@", "=", _NATIVE_ORDER)}
 _ITEM_SIZES = {"f": 4, "d": 8}
+_C_TYPES = {"f": ctypes.c_float, "d": ctypes.c_double}
+_FUNCTIONS = {"f": "halvex_notes_from_frequencies",
+              "d": "halvex_notes_from_double_frequencies"}
 _ZERO = array.array("i", [0])
 
 
@@ -37,24 +37,26 @@ def notes_from_frequencies(
     are rounded to the nearest float32 as ctypes.c_float rounds them, so
     those beyond the range of float32 become infinities. Any other buffer,
     or an object that is none, raises TypeError."""
-    values = _float32_values(frequencies)
+    values, kind = _flat_values(frequencies)
     count = len(values)
     notes = _ZERO * count
     octaves = _ZERO * count
-    function = native.halvex_notes_from_frequencies
+    name = _FUNCTIONS[kind]
+    function = getattr(native, name)
+    c_type = _C_TYPES[kind]
     for start in range(0, count, CHUNK):
-        offset = 4 * start
-        status = function(ctypes.c_float.from_buffer(values, offset),
-                          min(CHUNK, count - start),
-                          ctypes.c_int32.from_buffer(notes, offset),
-                          ctypes.c_int32.from_buffer(octaves, offset))
-        check("halvex_notes_from_frequencies", status)
+        status = function(
+            c_type.from_buffer(values, _ITEM_SIZES[kind] * start),
+            min(CHUNK, count - start),
+            ctypes.c_int32.from_buffer(notes, 4 * start),
+            ctypes.c_int32.from_buffer(octaves, 4 * start))
+        check(name, status)
     return notes, octaves
 
 
-def _float32_values(frequencies: Any) -> memoryview:
-    """A flat, writable view of float32 values: the buffer's own when it is
-    one, else a copy."""
+def _flat_values(frequencies: Any) -> Tuple[memoryview, str]:
+    """A flat, writable view of the float32 ('f') or float64 ('d') values,
+    and which of the two: the buffer's own when it is one, else a copy."""
     try:
         view = memoryview(frequencies)
     except TypeError:
@@ -69,21 +71,9 @@ def _float32_values(frequencies: Any) -> memoryview:
     if not view.c_contiguous:
         view = memoryview(view.tobytes())
     raw = view.cast("B")
-    if kind == "d":
-        return memoryview(_rounded(raw.cast("d")))
     if raw.readonly:
         # ctypes takes the address of writable buffers alone.
-        copy = array.array("f")
+        copy = array.array(kind)
         copy.frombytes(raw)
-        return memoryview(copy)
-    return raw.cast("f")
-
-
-def _rounded(doubles: memoryview) -> array.array[float]:
-    """float64 values rounded to float32 by a C cast, as ctypes.c_float
-    does."""
-    floats = array.array("f")
-    for start in range(0, len(doubles), ROUNDING_CHUNK):
-        chunk = doubles[start:start + ROUNDING_CHUNK].tolist()
-        floats.fromlist(cast(List[float], chunk))
-    return floats
+        return memoryview(copy), kind
+    return raw.cast(kind), kind

@@ -107,23 +107,27 @@ class NotesFromFrequenciesTest(unittest.TestCase):
                     halvex.notes_from_frequencies(frequencies)
 
     def test_one_call_per_chunk(self):
-        calls = []
-        function = native.halvex_notes_from_frequencies
-
-        def counted(frequencies, count, notes, octaves):
-            calls.append(count)
-            return function(frequencies, count, notes, octaves)
-
+        # Each width through its own call, at offsets of its own item size.
         values = EDGES[:11]
-        native.__dict__["halvex_notes_from_frequencies"] = counted
-        _notes_batch.CHUNK = 4
-        try:
-            self.assertAnswers(array.array("f", values), values)
-        finally:
-            _notes_batch.CHUNK = 2**31 - 1
-            native.__dict__["halvex_notes_from_frequencies"] = function
-        self.assertEqual(calls, [4, 4, 3])
+        for typecode, name in (("f", "halvex_notes_from_frequencies"),
+                               ("d", "halvex_notes_from_double_frequencies")):
+            with self.subTest(typecode=typecode):
+                calls = []
+                function = getattr(native, name)
 
+                def counted(frequencies, count, notes, octaves,
+                            function=function):
+                    calls.append(count)
+                    return function(frequencies, count, notes, octaves)
+
+                native.__dict__[name] = counted
+                _notes_batch.CHUNK = 4
+                try:
+                    self.assertAnswers(array.array(typecode, values), values)
+                finally:
+                    _notes_batch.CHUNK = 2**31 - 1
+                    native.__dict__[name] = function
+                self.assertEqual(calls, [4, 4, 3])
 
 if __name__ == "__main__":
     unittest.main()
