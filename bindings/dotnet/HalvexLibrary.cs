@@ -198,18 +198,45 @@ public static class HalvexLibrary {
                                           int count, int[] notes,
                                           int[] octaves) {
     if (frequencies == null) throw new ArgumentNullException("frequencies");
-    if (notes == null) throw new ArgumentNullException("notes");
-    if (octaves == null) throw new ArgumentNullException("octaves");
-    int shortest = Math.Min(frequencies.Length,
-                            Math.Min(notes.Length, octaves.Length));
-    if (offset < 0 || offset > shortest)
-      throw new ArgumentOutOfRangeException("offset");
-    if (count < 0 || count > shortest - offset)
-      throw new ArgumentOutOfRangeException("count");
+    CheckBatch(frequencies.Length, offset, count, notes, octaves);
     NativeLoader.Ensure();
     Marshalling.Check("halvex_notes_from_frequencies",
                       NativeMethods.NotesFromFrequencies(
                           frequencies, offset, count, notes, octaves));
+  }
+
+  /// <summary>The notes and octaves of many double frequencies in one
+  /// call: each is first rounded to a float, as a cast to float rounds it
+  /// (beyond the float range to an infinity), then answered as
+  /// <see cref="NoteFromFrequency"/> answers it.</summary>
+  /// <param name="frequencies">The frequencies in hertz.</param>
+  /// <param name="offset">Where the frequencies begin, and their answers in
+  /// the other arrays.</param>
+  /// <param name="count">How many.</param>
+  /// <param name="notes">Receives the notes, 0 to 12.</param>
+  /// <param name="octaves">Receives the octaves.</param>
+  /// <exception cref="ArgumentOutOfRangeException">The range does not lie
+  /// within every array.</exception>
+  public static void NotesFromFrequencies(double[] frequencies, int offset,
+                                          int count, int[] notes,
+                                          int[] octaves) {
+    if (frequencies == null) throw new ArgumentNullException("frequencies");
+    CheckBatch(frequencies.Length, offset, count, notes, octaves);
+    NativeLoader.Ensure();
+    Marshalling.Check("halvex_notes_from_double_frequencies",
+                      NativeMethods.NotesFromDoubleFrequencies(
+                          frequencies, offset, count, notes, octaves));
+  }
+
+  private static void CheckBatch(int frequencies, int offset, int count,
+                                 int[] notes, int[] octaves) {
+    if (notes == null) throw new ArgumentNullException("notes");
+    if (octaves == null) throw new ArgumentNullException("octaves");
+    int shortest = Math.Min(frequencies, Math.Min(notes.Length, octaves.Length));
+    if (offset < 0 || offset > shortest)
+      throw new ArgumentOutOfRangeException("offset");
+    if (count < 0 || count > shortest - offset)
+      throw new ArgumentOutOfRangeException("count");
   }
 
   /// <summary>Whether note names carry the sharp sign rather than

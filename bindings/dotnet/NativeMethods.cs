@@ -91,6 +91,17 @@ internal static class NativeMethods {
                                            octave + offset);
   }
   [MethodImpl(Apart)]
+  internal static unsafe int NotesFromDoubleFrequencies(double[] frequencies,
+                                                        int offset, int count,
+                                                        int[] notes,
+                                                        int[] octaves) {
+    fixed (double* hz = frequencies)
+    fixed (int* note = notes)
+    fixed (int* octave = octaves)
+      return halvex_notes_from_double_frequencies(
+          hz + offset, count, note + offset, octave + offset);
+  }
+  [MethodImpl(Apart)]
   internal static unsafe int NoteName(int note, int octave, int flatsOnly,
                                       byte* buffer, int capacity,
                                       int* length) {
@@ -158,6 +169,9 @@ internal static class NativeMethods {
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   private static extern unsafe int halvex_notes_from_frequencies(
       float* frequencies, int count, int* notes, int* octaves);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  private static extern unsafe int halvex_notes_from_double_frequencies(
+      double* frequencies, int count, int* notes, int* octaves);
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   private static extern unsafe int halvex_note_name(int note, int octave,
                                                     int flatsOnly,

@@ -71,6 +71,30 @@ static class HalvexTests {
     }
     HalvexLibrary.NotesFromFrequencies(new float[0], 0, 0, new int[0],
                                        new int[0]);
+    // Doubles answer as their cast to float does, beyond its range too.
+    var doubles = new[] { 440.0, 261.63, 466.1637615180899, 1e300, -1e300,
+                          3.5e38, 1e-300, double.NaN,
+                          double.NegativeInfinity };
+    var doubleNotes = new int[doubles.Length + 1];
+    var doubleOctaves = new int[doubles.Length + 1];
+    doubleNotes[0] = doubleOctaves[0] = -99;
+    var shifted = new double[doubles.Length + 1];
+    Array.Copy(doubles, 0, shifted, 1, doubles.Length);
+    HalvexLibrary.NotesFromFrequencies(shifted, 1, doubles.Length,
+                                       doubleNotes, doubleOctaves);
+    ExpectEqual("-99/-99", doubleNotes[0] + "/" + doubleOctaves[0],
+                "NotesFromFrequencies(double[]) before its offset");
+    for (int i = 0; i < doubles.Length; ++i) {
+      int octave;
+      int note = HalvexLibrary.NoteFromFrequency((float)doubles[i], out octave);
+      ExpectEqual(note + "/" + octave,
+                  doubleNotes[i + 1] + "/" + doubleOctaves[i + 1],
+                  "NotesFromFrequencies(double[]) of " + doubles[i]);
+    }
+    ExpectThrows<ArgumentOutOfRangeException>(
+        () => HalvexLibrary.NotesFromFrequencies(shifted, 1, doubles.Length + 1,
+                                                 doubleNotes, doubleOctaves),
+        "NotesFromFrequencies(double[]) past its end");
     var few = new int[hz.Length];
     var ranges = new[] {
       new { Offset = -1, Count = 1, Notes = few, Octaves = few },
