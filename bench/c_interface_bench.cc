@@ -3,7 +3,8 @@
 // the C++ call followed by ToUtf8 as a C++ caller who wants UTF-8 writes it;
 // both handler translations, hit and miss, the C++ call with its input
 // widened and its answer in UTF-8; and a report with C subscribers beside
-// the same report with C++ slots that do the same work. What the C call adds
+// the same report with C++ slots that do the same work, and a report to no
+// slot beside a bare emission. What the C call adds
 // is the forwarding, the status and the conversions straight into and out of
 // the caller's buffers.
 
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include <halvex/halvex_c.h>
 #include <halvex/testing/handler_rows.h>
@@ -263,6 +265,14 @@ void BM_HandlerIdFromName_C(benchmark::State& state, Texts which,
 // where only this thread reads it, connected for this benchmark alone: a
 // C++ report to C++ slots, the C report to the same C++ slots, to C++ slots
 // that call the C subscribers' callback, and to C subscribers.
+// Tracing off, and the signal rid of the slots that the benchmark before
+// disconnected: it drops them only in an emission that finds more of them
+// than connected ones, and until then every report steps over them.
+void StartReports() {
+  pellmar::trace::ClearTraceSettings();
+  hu::GetAppStateSignal()(hu::kAppState_Running);
+}
+
 std::vector<std::int32_t>& Received(std::size_t slots) {
   static std::vector<std::int32_t> received;
   received.assign(slots, 0);
@@ -336,7 +346,7 @@ void RunReports(benchmark::State& state, std::vector<std::int32_t>& received,
 }
 
 void BM_Notify_CxxCall_CxxSlots(benchmark::State& state) {
-  pellmar::trace::ClearTraceSettings();
+  StartReports();
   std::vector<std::int32_t>& received =
       Received(static_cast<std::size_t>(state.range(0)));
   const CxxSlots<SlotWork::kStore> slots(received);
@@ -348,7 +358,7 @@ void BM_Notify_CxxCall_CxxSlots(benchmark::State& state) {
 
 template <class Subscribers>
 void RunCReports(benchmark::State& state) {
-  pellmar::trace::ClearTraceSettings();
+  StartReports();
   std::vector<std::int32_t>& received =
       Received(static_cast<std::size_t>(state.range(0)));
   const Subscribers subscribers(received);
@@ -371,6 +381,37 @@ void BM_Notify_CCall_CxxCallbackSlots(benchmark::State& state) {
 
 void BM_Notify_CCall_CSubscribers(benchmark::State& state) {
   RunCReports<CSubscribers>(state);
+}
+
+// With no slot at all: the C report beside the C++ one, and both beside an
+// emission of a signal of the same signature that nothing else touches.
+void BM_Notify_NoSlot_BareEmission(benchmark::State& state) {
+  static boost::signals2::signal<void(hu::AppState)> signal;
+  const auto emit = [] { signal(hu::kAppState_Running); };
+  CountAllocationsPerCall(state, emit);
+  for (auto _ : state) emit();
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Notify_NoSlot_CxxCall(benchmark::State& state) {
+  StartReports();
+  const auto report = [] { hu::NotifyAppStateChanged(hu::kAppState_Running); };
+  CountAllocationsPerCall(state, report);
+  for (auto _ : state) report();
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Notify_NoSlot_CCall(benchmark::State& state) {
+  StartReports();
+  bool failed = false;
+  const auto report = [&failed] {
+    failed |=
+        halvex_notify_app_state_changed(hu::kAppState_Running) != HALVEX_OK;
+  };
+  CountAllocationsPerCall(state, report);
+  for (auto _ : state) report();
+  if (failed) state.SkipWithError("halvex_notify_app_state_changed failed");
+  state.SetItemsProcessed(state.iterations());
 }
 
 BENCHMARK(BM_NoteFromFrequency<CxxNoteFromFrequency>)
@@ -435,5 +476,9 @@ BENCHMARK(BM_Notify_CCall_CSubscribers)
     ->Arg(8)
     ->Threads(1)
     ->UseRealTime();
+
+BENCHMARK(BM_Notify_NoSlot_BareEmission)->Threads(1)->UseRealTime();
+BENCHMARK(BM_Notify_NoSlot_CxxCall)->Threads(1)->UseRealTime();
+BENCHMARK(BM_Notify_NoSlot_CCall)->Threads(1)->UseRealTime();
 
 }  // namespace

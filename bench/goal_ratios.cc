@@ -1,6 +1,7 @@
 // Reads the JSON output of the benchmark programs, one folder per run, and
 // prints each goal's ratio for every run, then its median and range over the
-// runs. A ratio only compares figures of one run: this machine's own speed
+// runs; a goal whose figures a folder lacks (a filtered run) is not measured
+// there. A ratio only compares figures of one run: this machine's own speed
 // and scaling change from run to run.
 //
 //   goal_ratios RUN_FOLDER...
@@ -26,15 +27,17 @@ namespace {
 
 constexpr double kNotMeasured = std::numeric_limits<double>::quiet_NaN();
 
+// A figure that the run folder holds no median of, as when only some of the
+// programs or benchmarks ran: shown as not measured.
+struct NotInRun {};
+
 // Median figures of one run, by benchmark name.
 struct Run {
   std::map<std::string, nlohmann::json> medians;
 
   const nlohmann::json& Find(const std::string& name) const {
     const auto found = medians.find(name);
-    if (found == medians.end()) {
-      throw std::runtime_error("no median of " + name + " in the run");
-    }
+    if (found == medians.end()) throw NotInRun{};
     return found->second;
   }
   double Nanoseconds(const std::string& name) const {
@@ -370,6 +373,22 @@ const std::vector<Goal>& Goals() {
          return r.Added("c_interface_bench:BM_Notify_CCall_CSubscribers/8",
                         "c_interface_bench:BM_Notify_CCall_CxxCallbackSlots/8");
        }},
+      {"halvex_notify, no subscriber, ns over NotifyAppStateChanged, no slot",
+       "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_NoSlot_CCall",
+                        "c_interface_bench:BM_Notify_NoSlot_CxxCall");
+       }},
+      {"halvex_notify, no subscriber, ns over a bare emission", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_NoSlot_CCall",
+                        "c_interface_bench:BM_Notify_NoSlot_BareEmission");
+       }},
+      {"NotifyAppStateChanged, no slot, ns over a bare emission", "",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_NoSlot_CxxCall",
+                        "c_interface_bench:BM_Notify_NoSlot_BareEmission");
+       }},
       {"arithmetic loop, 8-to-1 (notes_bench)", "",
        [](const Run& r) { return r.Scaling("notes_bench:BM_ArithmeticLoop"); }},
       {"malloc/free loop, 8-to-1 (notes_bench)", "",
@@ -392,7 +411,11 @@ void PrintGoals(const std::vector<Run>& runs) {
     std::vector<double> values;
     std::vector<double> measured;
     for (const Run& run : runs) {
-      values.push_back(goal.ratio(run));
+      try {
+        values.push_back(goal.ratio(run));
+      } catch (const NotInRun&) {
+        values.push_back(kNotMeasured);
+      }
       if (!std::isnan(values.back())) measured.push_back(values.back());
     }
     std::string median = Figure(kNotMeasured);
