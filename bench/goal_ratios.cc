@@ -107,6 +107,8 @@ Run ReadRun(const std::filesystem::path& folder) {
     static const std::regex kNotANumber(R"(:\s*-?(NaN|nan|inf|Infinity))");
     const nlohmann::json output = nlohmann::json::parse(
         std::regex_replace(text.str(), kNotANumber, ": null"));
+    // The bindings' benchmarks write tables of their own beside these.
+    if (!output.is_object() || !output.contains("benchmarks")) continue;
     const std::string program = file.path().stem().string();
     for (const nlohmann::json& entry : output.at("benchmarks")) {
       if (entry.value("aggregate_name", "") != "median") continue;

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <halvex/halvex_c.h>
 #include <halvex/utility.h>
 
@@ -78,10 +82,28 @@ std::int32_t WriteId(const hu::Guid& id, char* buffer, std::int32_t capacity,
 }
 
 // Branch-free, so that the loop is vectorised.
+// Eight units at a time where SSE2 is had: a scalar pass over an id's 36
+// units costs more than the rest of the C call's own work.
 void UpperCaseAscii(hu::U16String& text) {
-  for (unsigned short& unit : text) {
-    const bool lower = static_cast<unsigned short>(unit - 'a') < 26;
-    unit = static_cast<unsigned short>(unit - (lower ? 'a' - 'A' : 0));
+  unsigned short* unit = text.data();
+  unsigned short* const end = unit + text.size();
+#if defined(__SSE2__)
+  const __m128i beforeA = _mm_set1_epi16('a' - 1);
+  const __m128i afterZ = _mm_set1_epi16('z' + 1);
+  const __m128i caseBit = _mm_set1_epi16('a' - 'A');
+  for (; end - unit >= 8; unit += 8) {
+    const __m128i units =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(unit));
+    // Signed compares: a unit from 0x8000 up is negative, so never a letter.
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi16(units, beforeA),
+                                        _mm_cmplt_epi16(units, afterZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(unit),
+                     _mm_sub_epi16(units, _mm_and_si128(lower, caseBit)));
+  }
+#endif
+  for (; unit != end; ++unit) {
+    const bool lower = static_cast<unsigned short>(*unit - 'a') < 26;
+    *unit = static_cast<unsigned short>(*unit - (lower ? 'a' - 'A' : 0));
   }
 }
 
