@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -28,6 +29,7 @@
 #include <halvex/text.h>
 #include <halvex/utility.h>
 #include <pellmar/standin/trace_settings.h>
+#include <pellmar/trace/trace.h>
 
 #include "allocation_counter.h"
 
@@ -393,6 +395,24 @@ void BM_Notify_NoSlot_BareEmission(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// What a report does besides the emission: the state cell's seq_cst
+// exchange and the read of the core library's trace-change count.
+void BM_Notify_NoSlot_StateExchange(benchmark::State& state) {
+  static std::atomic<std::int32_t> cell{0};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        cell.exchange(hu::kAppState_Running, std::memory_order_seq_cst));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Notify_NoSlot_TraceChangeCount(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pellmar::trace::TraceChangeCount());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_Notify_NoSlot_CxxCall(benchmark::State& state) {
   StartReports();
   const auto report = [] { hu::NotifyAppStateChanged(hu::kAppState_Running); };
@@ -478,6 +498,8 @@ BENCHMARK(BM_Notify_CCall_CSubscribers)
     ->UseRealTime();
 
 BENCHMARK(BM_Notify_NoSlot_BareEmission)->Threads(1)->UseRealTime();
+BENCHMARK(BM_Notify_NoSlot_StateExchange)->Threads(1)->UseRealTime();
+BENCHMARK(BM_Notify_NoSlot_TraceChangeCount)->Threads(1)->UseRealTime();
 BENCHMARK(BM_Notify_NoSlot_CxxCall)->Threads(1)->UseRealTime();
 BENCHMARK(BM_Notify_NoSlot_CCall)->Threads(1)->UseRealTime();
 

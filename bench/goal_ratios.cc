@@ -391,6 +391,17 @@ const std::vector<Goal>& Goals() {
          return r.Added("c_interface_bench:BM_Notify_NoSlot_CxxCall",
                         "c_interface_bench:BM_Notify_NoSlot_BareEmission");
        }},
+      {"NotifyAppStateChanged, no slot, ns over a bare emission, the state "
+       "exchange and the trace-change count",
+       "<= a few",
+       [](const Run& r) {
+         return r.Added("c_interface_bench:BM_Notify_NoSlot_CxxCall",
+                        "c_interface_bench:BM_Notify_NoSlot_BareEmission") -
+                r.Nanoseconds(
+                    "c_interface_bench:BM_Notify_NoSlot_StateExchange") -
+                r.Nanoseconds(
+                    "c_interface_bench:BM_Notify_NoSlot_TraceChangeCount");
+       }},
       {"arithmetic loop, 8-to-1 (notes_bench)", "",
        [](const Run& r) { return r.Scaling("notes_bench:BM_ArithmeticLoop"); }},
       {"malloc/free loop, 8-to-1 (notes_bench)", "",
